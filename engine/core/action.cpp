@@ -1,0 +1,381 @@
+#include "engine/core/action.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <numbers>
+
+#include "engine/core/node.h"
+
+namespace eng {
+
+void FiniteAction::start(Node* target) {
+    Action::start(target);
+    elapsed_ = 0;
+}
+
+void FiniteAction::step(Micros dt) {
+    elapsed_ = std::min(elapsed_ + dt, duration_);
+    update(duration_ == 0 ? 1.0 : static_cast<double>(elapsed_) / static_cast<double>(duration_));
+}
+
+namespace {
+
+float lerp(float a, float b, double t) {
+    return static_cast<float>(a + (b - a) * t);
+}
+
+class MoveTo final : public FiniteAction {
+  public:
+    MoveTo(Micros d, Vec2 to) : FiniteAction(d), to_(to) {}
+    void start(Node* target) override {
+        FiniteAction::start(target);
+        from_ = target->position();
+    }
+    void update(double t) override {
+        target_->setPosition(lerp(from_.x, to_.x, t), lerp(from_.y, to_.y, t));
+    }
+
+  private:
+    Vec2 from_, to_;
+};
+
+class ScaleTo final : public FiniteAction {
+  public:
+    ScaleTo(Micros d, float sx, float sy) : FiniteAction(d), toX_(sx), toY_(sy) {}
+    void start(Node* target) override {
+        FiniteAction::start(target);
+        fromX_ = target->scaleX();
+        fromY_ = target->scaleY();
+    }
+    void update(double t) override {
+        target_->setScale(lerp(fromX_, toX_, t), lerp(fromY_, toY_, t));
+    }
+
+  private:
+    float fromX_ = 0, fromY_ = 0, toX_, toY_;
+};
+
+class RotateBy final : public FiniteAction {
+  public:
+    RotateBy(Micros d, float by) : FiniteAction(d), by_(by) {}
+    void start(Node* target) override {
+        FiniteAction::start(target);
+        from_ = target->rotation();
+    }
+    void update(double t) override { target_->setRotation(static_cast<float>(from_ + by_ * t)); }
+
+  private:
+    float from_ = 0, by_;
+};
+
+class RotateTo final : public FiniteAction {
+  public:
+    RotateTo(Micros d, float to) : FiniteAction(d), to_(to) {}
+    void start(Node* target) override {
+        FiniteAction::start(target);
+        from_ = target->rotation();
+    }
+    void update(double t) override { target_->setRotation(lerp(from_, to_, t)); }
+
+  private:
+    float from_ = 0, to_;
+};
+
+class Blink final : public FiniteAction {
+  public:
+    Blink(Micros d, int times) : FiniteAction(d), times_(std::max(1, times)) {}
+    void start(Node* target) override {
+        FiniteAction::start(target);
+        found_ = target->isVisible();
+        restored_ = false;
+    }
+    void update(double t) override {
+        const double slice = 1.0 / times_;
+        const double m = std::fmod(std::clamp(t, 0.0, 1.0), slice);
+        target_->setVisible(m > slice / 2);
+    }
+    void stop() override {
+        if (target_ && !restored_) target_->setVisible(found_);
+        restored_ = true;
+    }
+
+  private:
+    int times_;
+    bool found_ = true;
+    bool restored_ = false;
+};
+
+class SetVisible final : public FiniteAction {
+  public:
+    explicit SetVisible(bool v) : FiniteAction(0), visible_(v) {}
+    void update(double) override { target_->setVisible(visible_); }
+
+  private:
+    bool visible_;
+};
+
+class Delay final : public FiniteAction {
+  public:
+    using FiniteAction::FiniteAction;
+    void update(double) override {}
+};
+
+class Sequence final : public FiniteAction {
+  public:
+    static Micros total(const std::vector<ActionPtr>& steps) {
+        Micros d = 0;
+        for (const auto& s : steps)
+            d += s->duration();
+        return d;
+    }
+    explicit Sequence(std::vector<ActionPtr> steps)
+        : FiniteAction(total(steps)), steps_(std::move(steps)) {}
+
+    void start(Node* target) override {
+        FiniteAction::start(target);
+        current_ = 0;
+        currentStart_ = 0;
+        started_ = false;
+    }
+    void update(double t) override {
+        if (steps_.empty()) return;
+        const double now = t * static_cast<double>(duration());
+        startCurrent();
+        // Finish every step whose end lies at or before `now`, starting the next one.
+        while (current_ + 1 < steps_.size() &&
+               now >= static_cast<double>(currentStart_ + steps_[current_]->duration())) {
+            steps_[current_]->update(1.0);
+            steps_[current_]->stop();
+            currentStart_ += steps_[current_]->duration();
+            ++current_;
+            started_ = false;
+            startCurrent();
+        }
+        FiniteAction& step = *steps_[current_];
+        const double local = step.duration() == 0 ? 1.0
+                                                  : (now - static_cast<double>(currentStart_)) /
+                                                        static_cast<double>(step.duration());
+        step.update(local);
+    }
+    void stop() override {
+        if (!steps_.empty() && started_) steps_[current_]->stop();
+        started_ = false;
+    }
+
+  private:
+    void startCurrent() {
+        if (started_) return;
+        steps_[current_]->start(target_);
+        started_ = true;
+    }
+    std::vector<ActionPtr> steps_;
+    std::size_t current_ = 0;
+    Micros currentStart_ = 0;
+    bool started_ = false;
+};
+
+class Animate final : public FiniteAction {
+  public:
+    Animate(std::vector<std::string> frames, Micros frame)
+        : FiniteAction(frame * static_cast<Micros>(frames.size())), frames_(std::move(frames)) {}
+    void start(Node* target) override {
+        FiniteAction::start(target);
+        index_ = -1;
+        show(0);
+    }
+    void update(double t) override {
+        if (frames_.empty()) return;
+        const auto n = static_cast<int>(frames_.size());
+        show(std::clamp(static_cast<int>(std::floor(t * n)), 0, n - 1));
+    }
+
+  private:
+    void show(int i) {
+        if (i == index_ || frames_.empty()) return;
+        index_ = i;
+        if (auto* sprite = dynamic_cast<Sprite*>(target_)) sprite->setPicture(frames_[i]);
+    }
+    std::vector<std::string> frames_;
+    int index_ = -1;
+};
+
+class Ease final : public FiniteAction {
+  public:
+    using Curve = double (*)(double);
+    Ease(ActionPtr inner, Curve curve)
+        : FiniteAction(inner->duration()), inner_(std::move(inner)), curve_(curve) {}
+    void start(Node* target) override {
+        FiniteAction::start(target);
+        inner_->start(target);
+    }
+    void update(double t) override { inner_->update(curve_(t)); }
+    void stop() override { inner_->stop(); }
+
+  private:
+    ActionPtr inner_;
+    Curve curve_;
+};
+
+double sineIn(double t) {
+    return 1.0 - std::cos(t * std::numbers::pi / 2);
+}
+double sineOut(double t) {
+    return std::sin(t * std::numbers::pi / 2);
+}
+double backOut(double t) {
+    constexpr double s = 1.70158;
+    t -= 1;
+    return t * t * ((s + 1) * t + s) + 1;
+}
+
+class RepeatForever final : public Action {
+  public:
+    explicit RepeatForever(ActionPtr inner) : inner_(std::move(inner)) {}
+    void start(Node* target) override {
+        Action::start(target);
+        inner_->start(target);
+        elapsed_ = 0;
+    }
+    void step(Micros dt) override {
+        const Micros d = inner_->duration();
+        elapsed_ += dt;
+        if (d == 0) {
+            // An instant round: run it once per frame.
+            inner_->update(1.0);
+            inner_->stop();
+            inner_->start(target_);
+            elapsed_ = 0;
+            return;
+        }
+        while (elapsed_ >= d) {
+            inner_->update(1.0);
+            inner_->stop();
+            elapsed_ -= d;
+            inner_->start(target_);
+        }
+        inner_->update(static_cast<double>(elapsed_) / static_cast<double>(d));
+    }
+    bool isDone() const override { return false; }
+    void stop() override { inner_->stop(); }
+
+  private:
+    ActionPtr inner_;
+    Micros elapsed_ = 0;
+};
+
+}  // namespace
+
+ActionPtr moveTo(double s, Vec2 to) {
+    return std::make_unique<MoveTo>(toMicros(s), to);
+}
+ActionPtr scaleTo(double s, float scale) {
+    return std::make_unique<ScaleTo>(toMicros(s), scale, scale);
+}
+ActionPtr scaleTo(double s, float sx, float sy) {
+    return std::make_unique<ScaleTo>(toMicros(s), sx, sy);
+}
+ActionPtr rotateBy(double s, float deg) {
+    return std::make_unique<RotateBy>(toMicros(s), deg);
+}
+ActionPtr rotateTo(double s, float deg) {
+    return std::make_unique<RotateTo>(toMicros(s), deg);
+}
+ActionPtr blink(double s, int times) {
+    return std::make_unique<Blink>(toMicros(s), times);
+}
+ActionPtr show() {
+    return std::make_unique<SetVisible>(true);
+}
+ActionPtr hide() {
+    return std::make_unique<SetVisible>(false);
+}
+ActionPtr delay(double s) {
+    return std::make_unique<Delay>(toMicros(s));
+}
+ActionPtr sequence(std::vector<ActionPtr> steps) {
+    return std::make_unique<Sequence>(std::move(steps));
+}
+ActionPtr animate(const std::string& pattern, int first, int last, double frameSeconds) {
+    std::vector<std::string> frames;
+    for (int i = first; i <= last; ++i) {
+        char buf[256];
+        std::snprintf(buf, sizeof buf, pattern.c_str(), i);
+        frames.emplace_back(buf);
+    }
+    return std::make_unique<Animate>(std::move(frames), toMicros(frameSeconds));
+}
+ActionPtr easeSineIn(ActionPtr inner) {
+    return std::make_unique<Ease>(std::move(inner), sineIn);
+}
+ActionPtr easeSineOut(ActionPtr inner) {
+    return std::make_unique<Ease>(std::move(inner), sineOut);
+}
+ActionPtr easeBackOut(ActionPtr inner) {
+    return std::make_unique<Ease>(std::move(inner), backOut);
+}
+std::unique_ptr<Action> repeatForever(ActionPtr inner) {
+    return std::make_unique<RepeatForever>(std::move(inner));
+}
+
+// --- manager ---
+
+Action* ActionManager::add(Node* target, std::unique_ptr<Action> action) {
+    Action* raw = action.get();
+    action->start(target);
+    running_.push_back({target, std::move(action)});
+    return raw;
+}
+
+void ActionManager::removeAll(const Node* target) {
+    for (auto& r : running_) {
+        if (r.target == target && r.action) {
+            r.action->stop();
+            r.target = nullptr;
+        }
+    }
+    if (!stepping_) collect();
+}
+
+void ActionManager::remove(const Action* action) {
+    for (auto& r : running_) {
+        if (r.action.get() == action && r.target) {
+            r.action->stop();
+            r.target = nullptr;
+        }
+    }
+    if (!stepping_) collect();
+}
+
+std::size_t ActionManager::count(const Node* target) const {
+    return static_cast<std::size_t>(std::count_if(
+        running_.begin(), running_.end(), [&](const Running& r) { return r.target == target; }));
+}
+
+std::size_t ActionManager::size() const {
+    return static_cast<std::size_t>(std::count_if(
+        running_.begin(), running_.end(), [](const Running& r) { return r.target != nullptr; }));
+}
+
+void ActionManager::step(Micros dt) {
+    stepping_ = true;
+    // Actions started during the step (none today: actions run no game code) wait a frame.
+    const std::size_t n = running_.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        Running& r = running_[i];
+        if (!r.target) continue;
+        r.action->step(dt);
+        if (r.target && r.action->isDone()) {
+            r.action->stop();
+            r.target = nullptr;
+        }
+    }
+    stepping_ = false;
+    collect();
+}
+
+void ActionManager::collect() {
+    std::erase_if(running_, [](const Running& r) { return r.target == nullptr; });
+}
+
+}  // namespace eng

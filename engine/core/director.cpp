@@ -1,0 +1,140 @@
+#include "engine/core/director.h"
+
+#include <algorithm>
+
+#include "engine/core/engine.h"
+#include "engine/core/renderer.h"
+
+namespace eng {
+
+void View::setDesignResolution(float width, float height, ResolutionPolicy policy) {
+    designSize_ = {width, height};
+    policy_ = policy;
+}
+
+float View::viewScale() const {
+    if (designSize_.width <= 0 || designSize_.height <= 0) return 1;
+    return std::min(frameSize_.width / designSize_.width, frameSize_.height / designSize_.height);
+}
+
+Vec2 View::viewOffset() const {
+    const float s = viewScale();
+    return {(frameSize_.width - designSize_.width * s) / 2,
+            (frameSize_.height - designSize_.height * s) / 2};
+}
+
+Vec2 View::frameToDesign(Vec2 pixel) const {
+    const float s = viewScale();
+    const Vec2 o = viewOffset();
+    return {(pixel.x - o.x) / s, designSize_.height - (pixel.y - o.y) / s};
+}
+
+bool View::inDesignArea(Vec2 d) const {
+    return d.x >= 0 && d.y >= 0 && d.x <= designSize_.width && d.y <= designSize_.height;
+}
+
+void Application::setAnimationInterval(double seconds) {
+    Engine::current().director().setAnimationInterval(seconds);
+}
+
+void Director::runWithScene(std::unique_ptr<Scene> scene) {
+    if (!scene) return;
+    Engine::current().trace().emit("scene-run", scene->className());
+    if (running_) {
+        request(Change::Replace, std::move(scene), 0);
+        return;
+    }
+    running_ = std::move(scene);
+}
+
+void Director::replaceScene(std::unique_ptr<Scene> scene) {
+    if (!scene) return;
+    Engine::current().trace().emit("scene-replace", scene->className());
+    request(Change::Replace, std::move(scene), 0);
+}
+
+void Director::replaceSceneWithFade(std::unique_ptr<Scene> scene, double seconds) {
+    if (!scene) return;
+    Engine::current().trace().emit("scene-fade", scene->className() + " " + formatDecimal(seconds));
+    request(Change::Fade, std::move(scene), seconds);
+}
+
+void Director::request(Change kind, std::unique_ptr<Scene> scene, double seconds) {
+    // A later request in the same dispatch wins; the earlier scene is dropped.
+    pending_ = std::move(scene);
+    pendingKind_ = kind;
+    pendingFade_ = kind == Change::Fade;
+    pendingFadeLength_ = toMicros(seconds);
+    if (pendingFade_) Engine::current().touches().resetClaims();
+    if (depth_ == 0) applyPending();
+}
+
+void Director::applyPending() {
+    if (pendingKind_ == Change::None) return;
+    const Change kind = pendingKind_;
+    std::unique_ptr<Scene> next = std::move(pending_);
+    pendingKind_ = Change::None;
+    pendingFade_ = false;
+    // A change during a fade ends that fade first.
+    leaving_.reset();
+    Engine::current().touches().resetClaims();
+    if (kind == Change::Fade && running_ && pendingFadeLength_ > 0) {
+        leaving_ = std::move(running_);
+        fadeLength_ = pendingFadeLength_;
+        fadeElapsed_ = 0;
+    }
+    std::unique_ptr<Scene> old = std::move(running_);
+    running_ = std::move(next);
+    old.reset();
+}
+
+void Director::dispatch(const std::function<void()>& fn) {
+    ++depth_;
+    fn();
+    --depth_;
+    if (depth_ == 0) applyPending();
+}
+
+void Director::advanceFade(Micros dt) {
+    if (!leaving_) return;
+    fadeElapsed_ += dt;
+    if (fadeElapsed_ >= fadeLength_) {
+        leaving_.reset();
+        fadeElapsed_ = 0;
+        fadeLength_ = 0;
+    }
+}
+
+float Director::fadeProgress() const {
+    if (!leaving_ || fadeLength_ <= 0) return -1;
+    return static_cast<float>(fadeElapsed_) / static_cast<float>(fadeLength_);
+}
+
+void Director::render(Renderer& renderer) const {
+    // A fade shows the old scene darkening for its first half, then the new one brightening.
+    const float f = fadeProgress();
+    const Scene* shown = f >= 0 && f < 0.5f ? leaving_.get() : running_.get();
+    if (shown) shown->visit(renderer, Affine{});
+    if (f >= 0) renderer.drawVeil(f < 0.5f ? f * 2 : (1 - f) * 2);
+}
+
+void Director::stopAnimation() {
+    if (!animating_) return;
+    animating_ = false;
+    Engine::current().trace().emit("frame-loop", "stop");
+}
+
+void Director::startAnimation() {
+    if (animating_) return;
+    animating_ = true;
+    Engine::current().trace().emit("frame-loop", "start");
+}
+
+void Director::end() {
+    pending_.reset();
+    pendingKind_ = Change::None;
+    leaving_.reset();
+    running_.reset();
+}
+
+}  // namespace eng

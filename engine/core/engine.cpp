@@ -1,0 +1,220 @@
+#include "engine/core/engine.h"
+
+#include <algorithm>
+#include <cassert>
+#include <cstdarg>
+#include <cstdio>
+
+#include "engine/core/log.h"
+#include "engine/core/particles.h"
+
+namespace eng {
+
+namespace {
+
+Engine* g_current = nullptr;
+
+const char* boolText(bool v) {
+    return v ? "true" : "false";
+}
+
+// Traces every store call, then forwards it.
+class TracedStore final : public SettingsStore {
+  public:
+    TracedStore(SettingsStore& inner, Trace& trace) : inner_(inner), trace_(trace) {}
+    bool getBool(std::string_view key) override {
+        const bool v = inner_.getBool(key);
+        trace_.emit("store-get-bool", std::string(key) + " " + boolText(v));
+        return v;
+    }
+    void setBool(std::string_view key, bool value) override {
+        trace_.emit("store-set-bool", std::string(key) + " " + boolText(value));
+        inner_.setBool(key, value);
+    }
+    int getInt(std::string_view key) override {
+        const int v = inner_.getInt(key);
+        trace_.emit("store-get-int", std::string(key) + " " + std::to_string(v));
+        return v;
+    }
+    void setInt(std::string_view key, int value) override {
+        trace_.emit("store-set-int", std::string(key) + " " + std::to_string(value));
+        inner_.setInt(key, value);
+    }
+    bool flush() override {
+        trace_.emit("store-flush", "");
+        return inner_.flush();
+    }
+
+  private:
+    SettingsStore& inner_;
+    Trace& trace_;
+};
+
+// Traces every audio call, then forwards it.
+class TracedAudio final : public AudioEngine {
+  public:
+    TracedAudio(AudioEngine& inner, Trace& trace) : inner_(inner), trace_(trace) {}
+    void playMusic(const std::string& file, bool loop) override {
+        trace_.emit("music-play", file + (loop ? " loop" : " once"));
+        inner_.playMusic(file, loop);
+    }
+    void pauseMusic() override {
+        trace_.emit("music-pause", "");
+        inner_.pauseMusic();
+    }
+    void resumeMusic() override {
+        trace_.emit("music-resume", "");
+        inner_.resumeMusic();
+    }
+    void setMusicVolume(float volume) override {
+        trace_.emit("music-volume", formatDecimal(volume));
+        inner_.setMusicVolume(volume);
+    }
+    void playEffect(const std::string& file, bool loop, float pitch, float pan,
+                    float gain) override {
+        trace_.emit("effect", file);
+        inner_.playEffect(file, loop, pitch, pan, gain);
+    }
+    void stopAllEffects() override {
+        trace_.emit("effect-stop-all", "");
+        inner_.stopAllEffects();
+    }
+
+  private:
+    AudioEngine& inner_;
+    Trace& trace_;
+};
+
+void vlog(const char* kind, const char* format, va_list args) {
+    char buf[1024];
+    std::vsnprintf(buf, sizeof buf, format, args);
+    if (g_current) {
+        g_current->trace().emit(kind, buf);
+    } else {
+        std::fprintf(stderr, "%s %s\n", kind, buf);
+    }
+}
+
+}  // namespace
+
+void log(const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    vlog("log", format, args);
+    va_end(args);
+}
+
+void engineLog(const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    vlog("engine", format, args);
+    va_end(args);
+}
+
+Engine::Engine(EngineConfig config)
+    : resources_(std::move(config.assetDir)),
+      store_(config.store ? std::move(config.store) : std::make_unique<MemoryStore>()),
+      audio_(config.audio ? std::move(config.audio) : std::make_unique<SilentAudio>()),
+      measureText_(std::move(config.measureText)),
+      scheduler_([this] { return clock_; }),
+      previous_(g_current) {
+    g_current = this;
+    trace_.setClock([this] { return clock_; });
+    trace_.setSink(std::move(config.traceSink));
+    trace_.setEchoToStderr(config.echoLogToStderr);
+    tracedStore_ = std::make_unique<TracedStore>(*store_, trace_);
+    tracedAudio_ = std::make_unique<TracedAudio>(*audio_, trace_);
+    auto dispatch = [this](const std::function<void()>& fn) { director_.dispatch(fn); };
+    scheduler_.setDispatch(dispatch);
+    touches_.setDispatch(dispatch);
+}
+
+Engine::~Engine() {
+    director_.end();
+    g_current = previous_;
+}
+
+Engine& Engine::current() {
+    assert(g_current && "no engine");
+    return *g_current;
+}
+
+bool Engine::exists() {
+    return g_current != nullptr;
+}
+
+Size Engine::measureText(const std::string& font, float size, const std::string& text) const {
+    if (measureText_) return measureText_(font, size, text);
+    // Without a font renderer: a fixed-width estimate, the same on every machine.
+    return {0.5f * size * static_cast<float>(text.size()), size};
+}
+
+void Engine::queueTouch(TouchPhase phase, int id, Vec2 location) {
+    touchQueue_.push_back({phase, id, location});
+}
+
+void Engine::queueBackground() {
+    lifeQueue_.push_back(true);
+}
+
+void Engine::queueForeground() {
+    lifeQueue_.push_back(false);
+}
+
+void Engine::deliverInput() {
+    while (!touchQueue_.empty()) {
+        const QueuedTouch t = touchQueue_.front();
+        touchQueue_.pop_front();
+        // From a fade's request to its end no touch is delivered.
+        if (director_.touchesBlocked() || !director_.runningScene()) continue;
+        touches_.dispatch(*director_.runningScene(), t.phase, t.id, t.location);
+    }
+    while (!lifeQueue_.empty()) {
+        const bool toBackground = lifeQueue_.front();
+        lifeQueue_.pop_front();
+        if (!app_) continue;
+        director_.dispatch([&] {
+            if (toBackground) {
+                app_->toBackground();
+            } else {
+                app_->toForeground();
+            }
+        });
+    }
+}
+
+bool Engine::frame(Micros dt) {
+    deliverInput();
+    if (!director_.isAnimating()) return false;
+    clock_ += dt;
+    actions_.step(dt);
+    stepParticles(dt);
+    scheduler_.runPass();
+    director_.advanceFade(dt);
+    return true;
+}
+
+void Engine::addParticles(ParticleSystem* p) {
+    particles_.push_back(p);
+}
+
+void Engine::removeParticles(ParticleSystem* p) {
+    std::erase(particles_, p);
+}
+
+void Engine::stepParticles(Micros dt) {
+    // Only live effects are listed: a finished one leaves the list and costs nothing more.
+    const std::vector<ParticleSystem*> live = particles_;
+    for (ParticleSystem* p : live)
+        p->advance(dt);
+    std::vector<ParticleSystem*> done;
+    std::erase_if(particles_, [&](ParticleSystem* p) {
+        if (!p->isFinished()) return false;
+        if (p->autoRemoveOnFinish()) done.push_back(p);
+        return true;
+    });
+    for (ParticleSystem* p : done)
+        p->removeFromParent();
+}
+
+}  // namespace eng

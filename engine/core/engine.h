@@ -1,0 +1,106 @@
+// The engine context: the clock, the frame, and every subsystem, reachable from game code
+// through Engine::current() (one engine at a time).
+#pragma once
+
+#include <deque>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/action.h"
+#include "engine/core/director.h"
+#include "engine/core/resources.h"
+#include "engine/core/scheduler.h"
+#include "engine/core/services.h"
+#include "engine/core/touch.h"
+#include "engine/core/trace.h"
+
+namespace eng {
+
+class ParticleSystem;
+
+using TextMeasure =
+    std::function<Size(const std::string& font, float size, const std::string& text)>;
+
+struct EngineConfig {
+    std::string assetDir;
+    std::unique_ptr<SettingsStore> store;  // default: a fresh store in memory
+    std::unique_ptr<AudioEngine> audio;    // default: silent
+    Trace::Sink traceSink;                 // receives every trace line
+    bool echoLogToStderr = true;
+    TextMeasure measureText;  // default: a fixed-width estimate
+};
+
+class Engine {
+  public:
+    explicit Engine(EngineConfig config = {});
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    static Engine& current();
+    static bool exists();
+
+    Micros now() const { return clock_; }
+    Trace& trace() { return trace_; }
+    Scheduler& scheduler() { return scheduler_; }
+    ActionManager& actions() { return actions_; }
+    TouchDispatcher& touches() { return touches_; }
+    Director& director() { return director_; }
+    Resources& resources() { return resources_; }
+    // Every call is traced ("store-set-int Get_Level 3").
+    SettingsStore& store() { return *tracedStore_; }
+    SettingsStore& rawStore() { return *store_; }
+    // Every call is traced ("effect playbtn.mp3").
+    AudioEngine& audio() { return *tracedAudio_; }
+    Size measureText(const std::string& font, float size, const std::string& text) const;
+
+    void setApplication(Application* app) { app_ = app; }
+    Application* application() const { return app_; }
+
+    // Input waits in a queue and is delivered at the start of the next frame.
+    void queueTouch(TouchPhase phase, int id, Vec2 location);
+    void queueBackground();
+    void queueForeground();
+    bool hasQueuedInput() const { return !touchQueue_.empty() || !lifeQueue_.empty(); }
+    // Delivers the queued touches in arrival order, then the life-cycle events.
+    void deliverInput();
+
+    // One frame: input, clock + dt, actions, timers, fade. Nothing but input runs while the
+    // frame loop is stopped. Returns whether the clock advanced.
+    bool frame(Micros dt);
+
+    // Particle effects advance each frame after the actions, in creation order.
+    void addParticles(ParticleSystem* p);
+    void removeParticles(ParticleSystem* p);
+
+  private:
+    struct QueuedTouch {
+        TouchPhase phase;
+        int id;
+        Vec2 location;
+    };
+    void stepParticles(Micros dt);
+
+    Micros clock_ = 0;
+    Trace trace_;
+    Resources resources_;
+    std::unique_ptr<SettingsStore> store_;
+    std::unique_ptr<SettingsStore> tracedStore_;
+    std::unique_ptr<AudioEngine> audio_;
+    std::unique_ptr<AudioEngine> tracedAudio_;
+    TextMeasure measureText_;
+    Scheduler scheduler_;
+    ActionManager actions_;
+    TouchDispatcher touches_;
+    std::vector<ParticleSystem*> particles_;
+    Application* app_ = nullptr;
+    std::deque<QueuedTouch> touchQueue_;
+    std::deque<bool> lifeQueue_;  // true = to the background
+    // Last: scenes go first, while the subsystems they unregister from still exist.
+    Director director_;
+    Engine* previous_ = nullptr;
+};
+
+}  // namespace eng

@@ -1,0 +1,53 @@
+// The resource folder: pictures, sounds, particle descriptions and fonts by the names the game
+// uses.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+#include "engine/core/types.h"
+
+namespace eng {
+
+// Width and height from a PNG file's header (IHDR); nothing when the file is not a readable PNG.
+std::optional<Size> readPngSize(const std::string& path);
+
+// Whether a resource name stays inside the folder: relative, no "..", no empty name.
+bool isSafeResourceName(std::string_view name);
+
+class Resources {
+  public:
+    // The size a picture that cannot be found is given; it is drawn as a visible stand-in.
+    static constexpr Size kStandInSize{64, 64};
+
+    explicit Resources(std::string root = {}) : root_(std::move(root)) {}
+
+    const std::string& root() const { return root_; }
+    void setRoot(std::string root);
+
+    // Full path of a resource, or nothing (with one engine line) when the name would leave the
+    // folder. Existence is not checked.
+    std::optional<std::string> path(std::string_view name);
+    // Full path of an existing resource file, or nothing with an engine line naming the file.
+    std::optional<std::string> existingPath(std::string_view name);
+
+    // A picture's size; the stand-in size, with one engine line, when it is missing.
+    // Sizes are read once per name and cached.
+    Size pictureSize(std::string_view name);
+    // Whether a picture exists and is readable (no log line).
+    bool hasPicture(std::string_view name);
+
+  private:
+    struct PictureInfo {
+        Size size;
+        bool found = false;
+    };
+    const PictureInfo& picture(std::string_view name);
+
+    std::string root_;
+    std::unordered_map<std::string, PictureInfo> pictures_;
+};
+
+}  // namespace eng

@@ -1,0 +1,78 @@
+// Timers on a target: repeating and one-shot, identified by (target, name).
+//
+// Rules:
+// - The due time is the clock at registration plus the delay (one-shot) or period (repeating).
+//   After a repeating timer runs, its next due time is its last due time plus its period.
+// - A timer never runs in the callback or the pass in which it was registered.
+// - Registering a registered timer changes only its period: a repeating timer's next due time
+//   becomes its last due time (or registration time) plus the new period; a pending one-shot
+//   keeps its due time. Cancelling an unregistered timer does nothing.
+// - Within a pass, due timers run by due time, then by first registration. A timer cancelled
+//   earlier in the pass does not run; a repeating timer runs at most once per pass.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/types.h"
+
+namespace eng {
+
+using TimerCallback = std::function<void(float elapsedSeconds)>;
+
+class Scheduler {
+  public:
+    // Wraps each callback (the director uses it to apply scene changes after the callback).
+    using Dispatch = std::function<void(const std::function<void()>&)>;
+
+    explicit Scheduler(std::function<Micros()> clock) : clock_(std::move(clock)) {}
+
+    void setDispatch(Dispatch dispatch) { dispatch_ = std::move(dispatch); }
+
+    void schedule(const void* target, std::string_view name, TimerCallback callback,
+                  double periodSeconds);
+    void scheduleOnce(const void* target, std::string_view name, TimerCallback callback,
+                      double delaySeconds);
+    void unschedule(const void* target, std::string_view name);
+    void unscheduleAll(const void* target);
+    bool isScheduled(const void* target, std::string_view name) const;
+    // Due time of a registered timer, or -1.
+    Micros dueTime(const void* target, std::string_view name) const;
+
+    // Runs every timer due at the clock's current reading.
+    void runPass();
+
+    std::size_t size() const;
+
+  private:
+    struct Timer {
+        const void* target = nullptr;
+        std::string name;
+        TimerCallback callback;
+        bool repeating = false;
+        Micros period = 0;
+        Micros base = 0;  // registration time, then the last due time it ran at
+        Micros due = 0;
+        Micros lastRun = 0;
+        std::uint64_t order = 0;       // first registration rank
+        std::uint64_t bornInPass = 0;  // pass counter at registration
+        bool alive = true;
+    };
+
+    Timer* find(const void* target, std::string_view name) const;
+    void add(const void* target, std::string_view name, TimerCallback callback, bool repeating,
+             double seconds);
+    void collectDead();
+
+    std::function<Micros()> clock_;
+    Dispatch dispatch_;
+    std::vector<std::unique_ptr<Timer>> timers_;
+    std::uint64_t nextOrder_ = 0;
+    std::uint64_t pass_ = 1;  // 0 is never a pass; registrations outside passes use pass_ too
+    bool inPass_ = false;
+};
+
+}  // namespace eng

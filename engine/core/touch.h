@@ -1,0 +1,65 @@
+// Touches: each finger reported by itself to listeners asked in scene-graph order.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "engine/core/types.h"
+
+namespace eng {
+
+class Node;
+
+struct Touch {
+    int id = 0;
+    Vec2 location;       // design space (the running scene's coordinates)
+    Vec2 startLocation;  // where the finger came down
+    Vec2 previousLocation;
+};
+
+struct TouchListener {
+    std::function<bool(Touch&)> began;  // true claims the touch
+    std::function<void(Touch&)> moved;
+    std::function<void(Touch&)> ended;
+    std::function<void(Touch&)> cancelled;  // optional
+    bool swallow = false;                   // a claimed touch is not offered to lower listeners
+    bool enabled = true;
+    Node* owner = nullptr;  // set when registered
+};
+
+enum class TouchPhase { Began, Moved, Ended, Cancelled };
+
+// Routes touches of the running scene to its listeners; the top-drawn node is asked first.
+class TouchDispatcher {
+  public:
+    using Dispatch = std::function<void(const std::function<void()>&)>;
+    // Wraps each callback (the director applies scene changes after it returns).
+    void setDispatch(Dispatch dispatch) { dispatch_ = std::move(dispatch); }
+    void add(std::unique_ptr<TouchListener> listener);
+    void removeAll(const Node* owner);
+    // Forget every claimed touch (a fade began, the scene changed).
+    void resetClaims();
+    void dispatch(Node& scene, TouchPhase phase, int id, Vec2 location);
+    std::size_t size() const;
+
+  private:
+    struct Claim {
+        int id = 0;
+        TouchListener* listener = nullptr;
+    };
+    struct Finger {
+        int id = 0;
+        Touch touch;
+    };
+    std::vector<TouchListener*> inDrawOrder(Node& scene) const;
+    void collect();
+
+    std::vector<std::unique_ptr<TouchListener>> listeners_;
+    std::vector<Claim> claims_;
+    std::vector<Finger> fingers_;
+    Dispatch dispatch_;
+    int depth_ = 0;
+};
+
+}  // namespace eng

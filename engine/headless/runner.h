@@ -1,0 +1,39 @@
+// The scripted runner: plays an application on the virtual clock and prints its trace.
+#pragma once
+
+#include <functional>
+#include <iosfwd>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/core/director.h"
+#include "engine/core/types.h"
+
+namespace eng {
+
+class Engine;
+
+struct RunnerOptions {
+    Micros frameStep = 10'000;  // --dt-ms
+    std::string settingsPath;   // --settings; empty: a fresh store in memory
+    std::vector<std::pair<std::string, std::string>> presets;  // --set KEY=VALUE
+    std::string assetDir;                                      // --assets
+    // Saves a picture of the screen; empty when no renderer is available.
+    std::function<bool(Engine&, const std::string& file)> screenshot;
+    // Called once the engine exists, before the launch step (a backend hooks in here).
+    std::function<void(Engine&)> onEngine;
+};
+
+// A store value given as "true", "false" or an int; false when the text is neither.
+bool parsePreset(const std::string& text, bool& isBool, int& value);
+
+// Runs `script` (named `scriptName` in messages) against a new engine and `app`. Trace, dump
+// and state lines go to `out`, errors to `err`. Returns 0, or 2 when the script is wrong.
+int runScript(Application& app, std::istream& script, const std::string& scriptName,
+              const RunnerOptions& options, std::ostream& out, std::ostream& err);
+
+// `dump` lines of a scene: one per node, depth first in draw order.
+std::vector<std::string> dumpScene(const Node& scene);
+
+}  // namespace eng
