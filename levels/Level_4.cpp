@@ -1,0 +1,8 @@
+#include "levels/Level_4.h"
+
+// The classroom is built by the level design; until then the scene holds an empty layer.
+std::unique_ptr<eng::Scene> Level_4::createScene() {
+    auto scene = std::make_unique<eng::Scene>();
+    scene->addChild(std::make_unique<Level_4>());
+    return scene;
+}
