@@ -1,0 +1,83 @@
+// Shared helpers of the engine tests: a scratch folder, tiny PNG files written on the spot,
+// and a fixture that owns an engine whose trace lines are collected in memory.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "engine/core/engine.h"
+#include "engine/core/node.h"
+
+namespace test {
+
+// A fresh folder under the system's temporary directory, removed with everything in it.
+class TempDir {
+  public:
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+    const std::filesystem::path& path() const { return path_; }
+    std::string file(std::string_view name) const { return (path_ / name).string(); }
+
+  private:
+    std::filesystem::path path_;
+};
+
+// Writes a valid RGBA PNG of the given size (uncompressed image data), creating folders.
+void writePng(const std::string& path, std::uint32_t width, std::uint32_t height);
+void writeText(const std::string& path, std::string_view text);
+std::string readText(const std::string& path);
+
+// A layer whose class name is chosen by the test (scene traces name it).
+class NamedLayer : public eng::Layer {
+  public:
+    explicit NamedLayer(std::string className) : className_(std::move(className)) {}
+    std::string className() const override { return className_; }
+
+  private:
+    std::string className_;
+};
+
+// A scene holding one NamedLayer.
+struct BuiltScene {
+    std::unique_ptr<eng::Scene> scene;
+    NamedLayer* layer = nullptr;
+};
+BuiltScene makeScene(const std::string& layerClass);
+
+// Owns an engine (frame step 10 ms) with its asset folder in a TempDir and its trace in `lines`.
+class EngineTest : public ::testing::Test {
+  protected:
+    EngineTest();
+    ~EngineTest() override;
+
+    eng::Engine& engine() { return *engine_; }
+    // Runs a first scene with one layer and returns the layer.
+    NamedLayer* runScene(const std::string& layerClass = "Test_Layer");
+    // Runs `n` frames of `dt` microseconds.
+    void frames(int n, eng::Micros dt = 10'000);
+    // Runs frames of `dt` until the clock reads at least `t`.
+    void runUntil(eng::Micros t, eng::Micros dt = 10'000);
+    // Trace lines of one kind ("engine", "log", ...), without the time stamp and kind.
+    std::vector<std::string> linesOf(std::string_view kind) const;
+    void writePicture(std::string_view name, std::uint32_t w, std::uint32_t h) const {
+        writePng(assets_.file(name), w, h);
+    }
+    const TempDir& assets() const { return assets_; }
+
+    std::vector<std::string> lines;
+
+  private:
+    TempDir assets_;
+    std::unique_ptr<eng::Engine> engine_;
+};
+
+}  // namespace test
