@@ -140,11 +140,13 @@ class Sequence final : public FiniteAction {
     }
     void update(double t) override {
         if (steps_.empty()) return;
-        const double now = t * static_cast<double>(duration());
+        // Whole microseconds, so a step ends on the frame its end time falls on: t * duration
+        // alone can land a hair below that time.
+        const Micros now = atTime(t);
         startCurrent();
         // Finish every step whose end lies at or before `now`, starting the next one.
         while (current_ + 1 < steps_.size() &&
-               now >= static_cast<double>(currentStart_ + steps_[current_]->duration())) {
+               now >= currentStart_ + steps_[current_]->duration()) {
             steps_[current_]->update(1.0);
             steps_[current_]->stop();
             currentStart_ += steps_[current_]->duration();
@@ -154,7 +156,7 @@ class Sequence final : public FiniteAction {
         }
         FiniteAction& step = *steps_[current_];
         const double local = step.duration() == 0 ? 1.0
-                                                  : (now - static_cast<double>(currentStart_)) /
+                                                  : static_cast<double>(now - currentStart_) /
                                                         static_cast<double>(step.duration());
         step.update(local);
     }
@@ -187,7 +189,10 @@ class Animate final : public FiniteAction {
     void update(double t) override {
         if (frames_.empty()) return;
         const auto n = static_cast<int>(frames_.size());
-        show(std::clamp(static_cast<int>(std::floor(t * n)), 0, n - 1));
+        const Micros frame = duration() / n;
+        const Micros now = atTime(t);
+        const Micros index = frame > 0 ? now / frame : n - 1;
+        show(static_cast<int>(std::clamp<Micros>(index, 0, n - 1)));
     }
 
   private:

@@ -4,6 +4,7 @@
 // step starts) and carry leftover time into the next step and the next round of a repeat.
 #pragma once
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -40,6 +41,12 @@ class FiniteAction : public Action {
     void step(Micros dt) override;
     bool isDone() const override { return elapsed_ >= duration_; }
     virtual void update(double t) = 0;
+
+  protected:
+    // The time into the action at progress t, in whole microseconds.
+    Micros atTime(double t) const {
+        return static_cast<Micros>(std::llround(t * static_cast<double>(duration_)));
+    }
 
   private:
     Micros duration_ = 0;
