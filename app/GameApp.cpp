@@ -1,19 +1,60 @@
 #include "app/GameApp.h"
 
-#include "engine/core/engine.h"
+#include <memory>
 
-// The screens come with the start-up issue; until then the app runs an empty scene.
+#include "app/Progress.h"
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "screens/LoadingScreen.h"
+
 bool GameApp::launch() {
-    eng::Engine::current().director().runWithScene(std::make_unique<eng::Scene>());
+    eng::Engine& engine = eng::Engine::current();
+    eng::Director& director = engine.director();
+
+    // A host that made its own window already handed its view to the director.
+    if (!director.view()) director.setView(std::make_unique<eng::View>("My Game"));
+    director.view()->setDesignResolution(768, 1024, eng::ResolutionPolicy::ShowAll);
+    director.setDisplayStats(false);
+
+    // Built before the store is read: its build step requests the banner and starts the bar.
+    std::unique_ptr<eng::Scene> loading = LoadingScreen::createScene();
+
+    eng::SettingsStore& store = engine.store();
+    if (!store.getBool(kRunMoreThanOnceKey)) {
+        store.setBool(kRunMoreThanOnceKey, true);
+        store.setInt(kGetLevelKey, Default_Level);
+        store.setInt(kGetCurrentLevelKey, Current_Level);
+        store.flush();
+    }
+    Level = store.getInt(kGetLevelKey);
+    eng::log("Get_Level============================================%d", Level);
+    Current_Level_Int = store.getInt(kGetCurrentLevelKey);
+    eng::log("Current_Level_Int========================================%d", Current_Level_Int);
+    store.flush();
+
+    director.runWithScene(std::move(loading));
     return true;
 }
 
 void GameApp::toBackground() {
-    eng::Engine::current().director().stopAnimation();
+    eng::Engine& engine = eng::Engine::current();
+    engine.director().stopAnimation();
+    engine.audio().pauseMusic();
 }
 
 void GameApp::toForeground() {
-    eng::Engine::current().director().startAnimation();
+    eng::Engine& engine = eng::Engine::current();
+    engine.director().startAnimation();
+    engine.audio().resumeMusic();
 }
 
-void GameApp::setSurfaceAttributes() {}
+void GameApp::setSurfaceAttributes() {
+    eng::SurfaceAttributes attributes;
+    attributes.red = 8;
+    attributes.green = 8;
+    attributes.blue = 8;
+    attributes.alpha = 8;
+    attributes.depth = 24;
+    attributes.stencil = 8;
+    eng::Engine::current().director().setSurfaceAttributes(attributes);
+}

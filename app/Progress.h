@@ -1,0 +1,19 @@
+// The player's progress and the sound flag: globals that outlive every scene, and the settings
+// keys that keep the progress between runs. Only the frame loop's thread touches them.
+#pragma once
+
+// 1 = sound on, 0 = sound off. Never stored: every run starts with the sound on.
+extern int MUSIC;
+// Levels completed (0 to 9); mirrored in "Get_Level".
+extern int Level;
+// The highest open level, the next one to play (1 to 10); mirrored in "Get_Current_Level".
+extern int Current_Level_Int;
+
+// First-run values of "Get_Level" and "Get_Current_Level".
+inline constexpr int Default_Level = 0;
+inline constexpr int Current_Level = 1;
+
+// Settings keys.
+inline constexpr const char* kRunMoreThanOnceKey = "isRunMoreThanOnce";  // bool
+inline constexpr const char* kGetLevelKey = "Get_Level";                 // int
+inline constexpr const char* kGetCurrentLevelKey = "Get_Current_Level";  // int

@@ -1,0 +1,9 @@
+#include "app/Sound.h"
+
+#include "app/Progress.h"
+#include "engine/core/engine.h"
+
+void playEffect(const std::string& file) {
+    if (MUSIC != 1) return;
+    eng::Engine::current().audio().playEffect(file, false, 1.0f, 0.0f, 1.0f);
+}

@@ -1,0 +1,147 @@
+// The launch step, the stored progress and the life-cycle steps, through the runner.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "app/Progress.h"
+#include "tests/game/game_support.h"
+
+namespace {
+
+using Lines = std::vector<std::string>;
+
+Lines stamped(const std::string& time, const Lines& lines) {
+    Lines out;
+    for (const std::string& line : lines)
+        out.push_back(time + " " + line);
+    return out;
+}
+
+TEST(Launch, FirstLaunchTraceOnAnEmptyStore) {
+    const game::Run r = game::run("at 10.12\n");
+    ASSERT_EQ(r.code, 0) << r.err;
+    Lines expected =
+        stamped("0.000", {
+                             "log 768",
+                             "ad banner 1",
+                             "store-get-bool isRunMoreThanOnce false",
+                             "store-set-bool isRunMoreThanOnce true",
+                             "store-set-int Get_Level 0",
+                             "store-set-int Get_Current_Level 1",
+                             "store-flush",
+                             "store-get-int Get_Level 0",
+                             "log Get_Level============================================0",
+                             "store-get-int Get_Current_Level 1",
+                             "log Current_Level_Int========================================1",
+                             "store-flush",
+                             "scene-run LoadingScreen",
+                         });
+    // The title's build runs at the request, so its lines come before the fade's.
+    for (const std::string& line : stamped("10.110", {
+                                                         "log WIDTH==768.000000",
+                                                         "log HEIGHT==1024.000000",
+                                                         "music-volume 1.0",
+                                                         "music-play BG music.mp3 loop",
+                                                         "scene-fade Home_Screen 1.0",
+                                                     })) {
+        expected.push_back(line);
+    }
+    EXPECT_EQ(r.trace(), expected);
+    EXPECT_EQ(Level, 0);
+    EXPECT_EQ(Current_Level_Int, 1);
+}
+
+// What the launch step writes and reads, by what the store holds.
+TEST(Launch, StoredProgressByStoreContents) {
+    struct Case {
+        const char* what;
+        std::vector<std::pair<std::string, std::string>> store;
+        Lines storeLines;  // between the banner request and the run of the loading scene
+        int level;
+        int currentLevel;
+    };
+    const Case cases[] = {
+        {"first run",
+         {},
+         {"store-get-bool isRunMoreThanOnce false", "store-set-bool isRunMoreThanOnce true",
+          "store-set-int Get_Level 0", "store-set-int Get_Current_Level 1", "store-flush",
+          "store-get-int Get_Level 0", "log Get_Level============================================0",
+          "store-get-int Get_Current_Level 1",
+          "log Current_Level_Int========================================1", "store-flush"},
+         0,
+         1},
+        {"level 3 completed",
+         {{"isRunMoreThanOnce", "true"}, {"Get_Level", "3"}, {"Get_Current_Level", "4"}},
+         {"store-get-bool isRunMoreThanOnce true", "store-get-int Get_Level 3",
+          "log Get_Level============================================3",
+          "store-get-int Get_Current_Level 4",
+          "log Current_Level_Int========================================4", "store-flush"},
+         3,
+         4},
+        {"flag without the levels: read as 0 and left as it is",
+         {{"isRunMoreThanOnce", "true"}},
+         {"store-get-bool isRunMoreThanOnce true", "store-get-int Get_Level 0",
+          "log Get_Level============================================0",
+          "store-get-int Get_Current_Level 0",
+          "log Current_Level_Int========================================0", "store-flush"},
+         0,
+         0},
+        {"levels without the flag: the first-run values are written again",
+         {{"Get_Level", "5"}, {"Get_Current_Level", "6"}},
+         {"store-get-bool isRunMoreThanOnce false", "store-set-bool isRunMoreThanOnce true",
+          "store-set-int Get_Level 0", "store-set-int Get_Current_Level 1", "store-flush",
+          "store-get-int Get_Level 0", "log Get_Level============================================0",
+          "store-get-int Get_Current_Level 1",
+          "log Current_Level_Int========================================1", "store-flush"},
+         0,
+         1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const game::Run r = game::run("at 0.01\n", game::withStore(c.store));
+        ASSERT_EQ(r.code, 0) << r.err;
+        Lines expected = {"log 768", "ad banner 1"};
+        expected.insert(expected.end(), c.storeLines.begin(), c.storeLines.end());
+        expected.push_back("scene-run LoadingScreen");
+        EXPECT_EQ(r.at("0.000"), expected);
+        EXPECT_EQ(Level, c.level);
+        EXPECT_EQ(Current_Level_Int, c.currentLevel);
+    }
+}
+
+TEST(Launch, FirstRunDefaultsPersistInTheSettingsFile) {
+    game::TempDir dir;
+    eng::RunnerOptions options;
+    options.settingsPath = (dir.path() / "settings.xml").string();
+
+    ASSERT_EQ(game::run("at 0.01\n", options).code, 0);
+    const game::Run second = game::run("at 0.01\n", options);
+    ASSERT_EQ(second.code, 0) << second.err;
+    const Lines launch = second.at("0.000");
+    EXPECT_EQ(std::count(launch.begin(), launch.end(), "store-get-bool isRunMoreThanOnce true"), 1);
+    for (const std::string& line : launch)
+        EXPECT_EQ(line.rfind("store-set", 0), std::string::npos) << line;
+    EXPECT_EQ(Level, 0);
+    EXPECT_EQ(Current_Level_Int, 1);
+}
+
+TEST(Launch, BackgroundWithTheSoundOffResumesTheMusicSilently) {
+    // Sound off on the title, then away and back.
+    const game::Run r =
+        game::run("at 12\ntap 61 51\nat 12.5\nbackground\nwait 3\nforeground\nat 13\ndump\n");
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.at("12.000"),
+              (Lines{"effect Otherbutton.mp3", "music-volume 0.0", "effect-stop-all"}));
+    // Nothing else happens after the switch: no volume change, the music only paused and resumed.
+    const Lines trace = r.trace();
+    const auto after = std::find(trace.begin(), trace.end(), "12.500 frame-loop stop");
+    EXPECT_EQ(Lines(after, trace.end()), stamped("12.500", {"frame-loop stop", "music-pause",
+                                                            "frame-loop start", "music-resume"}));
+    EXPECT_EQ(MUSIC, 0);
+    ASSERT_EQ(r.dumps().size(), 1u);
+    EXPECT_EQ(game::field(r.dumps()[0], "soundToggle", "picture"), "mute.png");
+}
+
+}  // namespace
