@@ -36,16 +36,16 @@ void TouchDispatcher::collect() {
 }
 
 std::vector<TouchListener*> TouchDispatcher::inDrawOrder(Node& scene) const {
-    // Visit order: children below z 0, the node, then the rest; the listeners of each node in
-    // registration order.
+    // Draw order: children below z 0, the node, then the rest; reversed below, so the listeners
+    // of one node go in backwards to be asked in registration order.
     std::vector<TouchListener*> order;
     auto visit = [&](auto&& self, const Node& node) -> void {
         const auto kids = node.sortedChildren();
         auto it = kids.begin();
         for (; it != kids.end() && (*it)->localZ() < 0; ++it)
             self(self, **it);
-        for (const auto& l : listeners_) {
-            if (l->owner == &node) order.push_back(l.get());
+        for (auto l = listeners_.rbegin(); l != listeners_.rend(); ++l) {
+            if ((*l)->owner == &node) order.push_back(l->get());
         }
         for (; it != kids.end(); ++it)
             self(self, **it);

@@ -14,6 +14,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/node.h"
+#include "engine/core/renderer.h"
 
 namespace test {
 
@@ -35,6 +36,32 @@ class TempDir {
 void writePng(const std::string& path, std::uint32_t width, std::uint32_t height);
 void writeText(const std::string& path, std::string_view text);
 std::string readText(const std::string& path);
+
+// Remembers what it was asked to draw, in order.
+class RecordingRenderer : public eng::Renderer {
+  public:
+    void drawPicture(const std::string& picture, const eng::Affine&, eng::Size, eng::Rect,
+                     std::uint8_t) override {
+        pictures.push_back(picture);
+    }
+    void drawRadial(const std::string& picture, const eng::Affine&, eng::Size, float,
+                    std::uint8_t) override {
+        pictures.push_back(picture);
+    }
+    void drawText(const std::string&, float, const std::string& text, const eng::Affine&, eng::Size,
+                  std::uint8_t) override {
+        pictures.push_back("text:" + text);
+    }
+    void drawParticles(const std::string&, const eng::Affine&,
+                       const std::vector<eng::ParticleQuad>& quads) override {
+        particles.push_back(quads);
+    }
+    void drawVeil(float alpha) override { veils.push_back(alpha); }
+
+    std::vector<std::string> pictures;
+    std::vector<std::vector<eng::ParticleQuad>> particles;
+    std::vector<float> veils;
+};
 
 // A layer whose class name is chosen by the test (scene traces name it).
 class NamedLayer : public eng::Layer {

@@ -1,1 +1,243 @@
+// Touches: scene-graph priority, swallowing, one-item menus before their layer, item callbacks
+// only for a touch that ends inside the same item, and fingers reported one by one.
 #include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/touch.h"
+#include "engine/core/widgets.h"
+#include "tests/engine/support.h"
+
+namespace {
+
+using eng::TouchPhase;
+
+class TouchTest : public test::EngineTest {
+  protected:
+    TouchTest() {
+        writePicture("button.png", 100, 50);
+        writePicture("button_on.png", 100, 50);
+        layer = runScene();
+    }
+
+    // A listener on `owner` that claims every touch and writes "NAME PHASE ID" lines.
+    eng::TouchListener* listen(eng::Node* owner, const std::string& name, bool swallow = false,
+                               bool claim = true) {
+        auto l = std::make_unique<eng::TouchListener>();
+        l->swallow = swallow;
+        l->began = [this, name, claim](eng::Touch& t) {
+            seen.push_back(name + " began " + std::to_string(t.id));
+            return claim;
+        };
+        l->moved = [this, name](eng::Touch& t) {
+            seen.push_back(name + " moved " + std::to_string(t.id));
+        };
+        l->ended = [this, name](eng::Touch& t) {
+            seen.push_back(name + " ended " + std::to_string(t.id));
+        };
+        l->cancelled = [this, name](eng::Touch& t) {
+            seen.push_back(name + " cancelled " + std::to_string(t.id));
+        };
+        return owner->addTouchListener(std::move(l));
+    }
+
+    // A one-item menu whose item lies at (200, 300) - (300, 350).
+    eng::MenuItemImage* addMenu(const std::string& name, bool withCallback = true) {
+        eng::MenuItemImage::Callback cb;
+        if (withCallback) cb = [this, name](eng::MenuItemImage*) { seen.push_back(name + " tap"); };
+        auto item = eng::MenuItemImage::create("button.png", "button_on.png", cb);
+        item->setPosition(250, 325);
+        auto* raw = item.get();
+        layer->addChild(eng::Menu::create(std::move(item)), 1);
+        return raw;
+    }
+
+    void touch(TouchPhase phase, int id, float x, float y) {
+        engine().queueTouch(phase, id, {x, y});
+        engine().frame(10'000);
+    }
+    void tap(float x, float y) {
+        touch(TouchPhase::Began, 0, x, y);
+        touch(TouchPhase::Ended, 0, x, y);
+    }
+
+    test::NamedLayer* layer;
+    std::vector<std::string> seen;
+};
+
+TEST_F(TouchTest, MenuFirstAndSwallowingATouchOutsideReachesTheLayer) {
+    listen(layer, "layer");
+    addMenu("menu");
+    tap(250, 325);  // on the item
+    EXPECT_EQ(seen, std::vector<std::string>{"menu tap"});
+    seen.clear();
+    tap(400, 325);  // beside it
+    EXPECT_EQ(seen, (std::vector<std::string>{"layer began 0", "layer ended 0"}));
+}
+
+TEST_F(TouchTest, TheItemsEdgesBelongToIt) {
+    listen(layer, "layer");
+    addMenu("menu");
+    for (auto [x, y] : {std::pair{200.0f, 300.0f}, {300.0f, 350.0f}, {200.0f, 350.0f}}) {
+        seen.clear();
+        tap(x, y);
+        EXPECT_EQ(seen, std::vector<std::string>{"menu tap"}) << x << "," << y;
+    }
+}
+
+TEST_F(TouchTest, AnItemWithoutCallbackStillTakesTheTouch) {
+    listen(layer, "layer");
+    auto* item = addMenu("menu", false);
+    touch(TouchPhase::Began, 0, 250, 325);
+    EXPECT_TRUE(item->isSelected());
+    EXPECT_EQ(item->pictureName(), "button_on.png");
+    touch(TouchPhase::Ended, 0, 250, 325);
+    EXPECT_FALSE(item->isSelected());
+    EXPECT_TRUE(seen.empty());
+}
+
+struct PathCase {
+    const char* label;
+    std::vector<std::pair<TouchPhase, eng::Vec2>> path;
+    std::vector<std::string> expected;
+};
+void PrintTo(const PathCase& c, std::ostream* os) {
+    *os << c.label;
+}
+
+class MenuPath : public TouchTest, public ::testing::WithParamInterface<PathCase> {};
+
+TEST_P(MenuPath, CallbackOnlyWhenTheTouchEndsInsideTheSameItem) {
+    listen(layer, "layer");
+    addMenu("menu");
+    // A second menu, its item at (400, 300) - (500, 350).
+    auto item =
+        eng::MenuItemImage::create("button.png", "button_on.png",
+                                   [this](eng::MenuItemImage*) { seen.push_back("other tap"); });
+    item->setPosition(450, 325);
+    layer->addChild(eng::Menu::create(std::move(item)), 1);
+    for (const auto& [phase, p] : GetParam().path)
+        touch(phase, 0, p.x, p.y);
+    EXPECT_EQ(seen, GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MenuPath,
+    ::testing::Values(
+        PathCase{"EndsInside",
+                 {{TouchPhase::Began, {250, 325}}, {TouchPhase::Ended, {290, 310}}},
+                 {"menu tap"}},
+        PathCase{"MovesAwayAndEndsOutside",
+                 {{TouchPhase::Began, {250, 325}},
+                  {TouchPhase::Moved, {350, 325}},
+                  {TouchPhase::Ended, {350, 325}}},
+                 {}},
+        PathCase{"MovesAwayAndBack",
+                 {{TouchPhase::Began, {250, 325}},
+                  {TouchPhase::Moved, {350, 325}},
+                  {TouchPhase::Moved, {260, 325}},
+                  {TouchPhase::Ended, {260, 325}}},
+                 {"menu tap"}},
+        PathCase{"EndsOnAnotherItem",
+                 {{TouchPhase::Began, {250, 325}}, {TouchPhase::Ended, {450, 325}}},
+                 {}},
+        PathCase{"Cancelled",
+                 {{TouchPhase::Began, {250, 325}}, {TouchPhase::Cancelled, {250, 325}}},
+                 {}},
+        // Begun beside the items, the touch stays the layer's even when it ends on one.
+        PathCase{"BegunOnTheLayer",
+                 {{TouchPhase::Began, {350, 325}}, {TouchPhase::Ended, {250, 325}}},
+                 {"layer began 0", "layer ended 0"}}),
+    [](const auto& info) { return std::string(info.param.label); });
+
+TEST_F(TouchTest, AHiddenMenuTakesNothing) {
+    listen(layer, "layer");
+    auto* item = addMenu("menu");
+    item->parent()->setVisible(false);
+    tap(250, 325);
+    EXPECT_EQ(seen, (std::vector<std::string>{"layer began 0", "layer ended 0"}));
+}
+
+TEST_F(TouchTest, TopNodeFirstLayerLastSwallowStopsTheRest) {
+    auto* low = layer->addChild(std::make_unique<eng::Node>(), 1);
+    auto* high = layer->addChild(std::make_unique<eng::Node>(), 2);
+    auto* below = layer->addChild(std::make_unique<eng::Node>(), -1);
+    listen(layer, "layer");
+    listen(low, "low");
+    listen(high, "high");
+    listen(below, "below");
+    touch(TouchPhase::Began, 0, 10, 10);
+    // No swallowing: every listener is asked, top first; the layer comes after its children
+    // drawn above it and before those drawn below it.
+    EXPECT_EQ(seen, (std::vector<std::string>{"high began 0", "low began 0", "layer began 0",
+                                              "below began 0"}));
+    seen.clear();
+    touch(TouchPhase::Ended, 0, 10, 10);
+    EXPECT_EQ(seen.size(), 4u);
+
+    seen.clear();
+    listen(low, "low-swallow", true);
+    touch(TouchPhase::Began, 1, 10, 10);
+    EXPECT_EQ(seen,
+              (std::vector<std::string>{"high began 1", "low began 1", "low-swallow began 1"}));
+}
+
+TEST_F(TouchTest, AListenerThatDeclinesDoesNotSwallow) {
+    auto* top = layer->addChild(std::make_unique<eng::Node>(), 1);
+    listen(layer, "layer");
+    listen(top, "top", true, false);
+    tap(10, 10);
+    EXPECT_EQ(seen, (std::vector<std::string>{"top began 0", "layer began 0", "layer ended 0"}));
+}
+
+TEST_F(TouchTest, EachFingerIsReportedByItself) {
+    listen(layer, "layer");
+    std::vector<eng::Vec2> locations;
+    auto* l = listen(layer, "where");
+    l->moved = [&](eng::Touch& t) {
+        locations.push_back(t.previousLocation);
+        locations.push_back(t.location);
+    };
+    // Two fingers down in one frame, then moved and lifted one at a time.
+    engine().queueTouch(TouchPhase::Began, 0, {10, 10});
+    engine().queueTouch(TouchPhase::Began, 1, {20, 20});
+    engine().frame(10'000);
+    touch(TouchPhase::Moved, 1, 25, 25);
+    touch(TouchPhase::Ended, 1, 25, 25);
+    touch(TouchPhase::Moved, 0, 15, 15);
+    touch(TouchPhase::Ended, 0, 15, 15);
+    touch(TouchPhase::Ended, 7, 0, 0);  // a finger that never came down: nothing
+    EXPECT_EQ(seen, (std::vector<std::string>{"layer began 0", "where began 0", "layer began 1",
+                                              "where began 1", "layer moved 1", "layer ended 1",
+                                              "where ended 1", "layer moved 0", "layer ended 0",
+                                              "where ended 0"}));
+    EXPECT_EQ(locations, (std::vector<eng::Vec2>{{20, 20}, {25, 25}, {10, 10}, {15, 15}}));
+}
+
+TEST_F(TouchTest, ARemovedNodesListenerHearsNoMore) {
+    auto* n = layer->addChild(std::make_unique<eng::Node>(), 1);
+    listen(n, "n");
+    listen(layer, "layer");
+    touch(TouchPhase::Began, 0, 10, 10);
+    n->removeFromParent();
+    touch(TouchPhase::Ended, 0, 10, 10);
+    EXPECT_EQ(seen, (std::vector<std::string>{"n began 0", "layer began 0", "layer ended 0"}));
+    EXPECT_EQ(engine().touches().size(), 1u);
+}
+
+TEST_F(TouchTest, AMenuRemovedByItsOwnCallbackIsSafe) {
+    listen(layer, "layer");
+    auto item =
+        eng::MenuItemImage::create("button.png", "button_on.png", [this](eng::MenuItemImage* it) {
+            seen.push_back("tap");
+            it->parent()->removeFromParent();
+        });
+    item->setPosition(250, 325);
+    layer->addChild(eng::Menu::create(std::move(item)));
+    tap(250, 325);
+    tap(250, 325);
+    EXPECT_EQ(seen, (std::vector<std::string>{"tap", "layer began 0", "layer ended 0"}));
+}
+
+}  // namespace
