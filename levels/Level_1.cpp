@@ -1,8 +1,146 @@
 #include "levels/Level_1.h"
 
-// The classroom is built by the level design; until then the scene holds an empty layer.
+#include "screens/Screen.h"
+
+using namespace level;
+
+namespace {
+
+constexpr Pt kSeat{364, 110};
+
+constexpr Pt kTreeLeft[] = {{60, 693}};
+constexpr Pt kTreeRight[] = {{698, 616}};
+constexpr Pt kStars[] = {{77, 776}, {98, 674},  {740, 670}, {632, 524},
+                         {25, 626}, {701, 692}, {746, 527}};
+constexpr Pt kBells[] = {{61, 734},  {55, 680},  {122, 641}, {705, 530},
+                         {721, 753}, {693, 643}, {737, 579}};
+constexpr Pt kMusicStands[] = {{155, 396}, {639, 396}, {383, 340},
+                               {131, 157}, {371, 129}, {657, 164}};
+
+constexpr Decoration kDecorations[] = {
+    //  field          picture               points          group  anchor
+    {"treeLeft", "tree.png", kTreeLeft, false},
+    {"treeRight", "tree1.png", kTreeRight, false},
+    {"stars", "star.png", kStars, true},
+    {"bells", "bell.png", kBells, true, {0.5f, 1}},
+    {"musicStands", "music_stand1.png", kMusicStands, true},
+};
+
+constexpr float kStarDelays[] = {0.5f, 0.7f, 0.9f, 0.5f, 0.6f, 0.8f, 1.0f};
+constexpr float kBellDelays[] = {0.5f, 0.8f, 1.1f, 0.4f, 0.7f, 1.0f, 0.6f};
+constexpr DecorationAction kDecorationActions[] = {
+    {"stars", DecorationMotion::Twinkle, kStarDelays},  // Star_Action
+    {"bells", DecorationMotion::Swing, kBellDelays},    // Bell_Action
+};
+
+constexpr Move kApproach12[] = {moveTo({251, 69}, 0.1f), moveTo({250, 258}, 0.3f),
+                                moveToGirl(0.5f)};
+constexpr Move kBack12[] = {moveTo({250, 258}, 0.1f), moveTo({251, 69}, 0.3f), moveTo(kSeat, 0.5f)};
+constexpr Move kApproach3[] = {moveToGirl(0.5f, Ease::SineIn)};
+constexpr Move kBack3[] = {moveTo(kSeat, 0.5f)};
+
+// One green stage without end: no flags, no refusal.
+constexpr StagePlan kEndlessGreen{};
+
+constexpr Girl kGirls[] = {
+    //  field    picture                 point       idle pattern             s/frame
+    {"girl1",
+     "Chacter_Girl1_1.png",
+     {165, 383},
+     "Chacter_Girl1_%d.png",
+     2.0f,
+     kApproach12,
+     kBack12,
+     {145, 482},
+     {10, 40, 1.7f, {1, 1}, 2},
+     kEndlessGreen},
+    {"girl2",
+     "Chacter_Girl2_1.png",
+     {390, 326},
+     "Chacter_Girl2_%d.png",
+     1.8f,
+     kApproach12,
+     kBack12,
+     {380, 433},
+     {-25, 0, 1.7f, {1, 1}, 2},
+     kEndlessGreen},
+    {"girl3",
+     "Chacter_Girl3_1.png",
+     {670, 137},
+     "Chacter_Girl3_%d.png",
+     1.5f,
+     kApproach3,
+     kBack3,
+     {653, 251},
+     {-50, -30, 2.0f, {1.1f, 1.1f}, 2},
+     kEndlessGreen},
+};
+
+constexpr Boy kBoys[] = {
+    //  field   picture              point      pupil  refusal picture
+    {"boy1", "Chacter_Boy1.png", {631, 371}, 4, "Chacter_Boy1_1.png"},
+    {"boy2", "Chacter_Boy2.png", {131, 134}, 5, "Chacter_Boy2_1.png"},
+};
+
+constexpr StartStep kStartOrder[] = {
+    {StartKind::GirlIdle, 0},   {StartKind::GirlIdle, 1},   {StartKind::GirlIdle, 2},
+    {StartKind::PlayerIdle, 0}, {StartKind::Decoration, 0}, {StartKind::Decoration, 1},
+};
+
+const LevelData kLevel1 = [] {
+    LevelData d;
+    d.number = 1;
+    d.createScene = &Level_1::createScene;
+    d.backgroundPicture = "Level_1_BG.png";
+    d.decorations = kDecorations;
+    d.decorationActions = kDecorationActions;
+    d.girls = kGirls;
+    d.boys = kBoys;
+    d.seat = kSeat;
+    d.startOrder = kStartOrder;
+    d.clocksBeforeMore = true;
+
+    d.notLookingPicture = "Teache_1_1.png";
+    d.lookingPicture = "Teache_1_2.png";
+    d.teacherPoint = {391, 722};
+    d.hasTeacherStand = true;
+    d.teacherStandPoint = {396, 571};
+    d.warningPoint = {292, 757};
+    d.sideBeamPoint = {396, 743};
+    d.sideBeamStartAngle = -25;
+    d.probePoint = {396, 741};
+    d.probeStartScale = {0.5f, 1};
+    d.frontBeamPoint = {371, 744};
+    d.teacherPeriod = 11;
+    d.catchNeedsNotCaught = false;
+    d.turnBackWhileCaught = true;
+
+    d.levelBarY = 863;
+    d.watchY = 915;
+    d.hasStages = false;
+    d.levelBarStep = 20;
+
+    d.markDelay = 0;
+    d.kissStartDelay = 1.0f;
+    d.kissSoundPeriod = 1.5f;
+    d.heartBurstPeriod = 1.0f;
+    d.probeResetScale = {1, 1};
+    d.resetGreenAtTouchEnd = true;
+    d.resetFillsAtKissStart = false;
+    d.teacherBackAtTouchEnd = false;
+
+    d.completeWalkTarget = {254, 582};
+    return d;
+}();
+
+}  // namespace
+
+Level_1::Level_1() : LevelScene(kLevel1) {}
+
+std::unique_ptr<Level_1> Level_1::create() {
+    return screens::create<Level_1>();
+}
+
 std::unique_ptr<eng::Scene> Level_1::createScene() {
-    auto scene = std::make_unique<eng::Scene>();
-    scene->addChild(std::make_unique<Level_1>());
-    return scene;
+    return screens::createScene<Level_1>();
 }

@@ -1,8 +1,143 @@
 #include "levels/Level_2.h"
 
-// The classroom is built by the level design; until then the scene holds an empty layer.
+#include "screens/Screen.h"
+
+using namespace level;
+
+namespace {
+
+constexpr Pt kSeat{675, 121};
+
+constexpr Pt kTreeLeft[] = {{60, 693}};
+constexpr Pt kTreeRight[] = {{698, 616}};
+constexpr Pt kStars[] = {{77, 776}, {98, 674},  {740, 670}, {632, 524},
+                         {25, 626}, {701, 692}, {746, 527}};
+constexpr Pt kBells[] = {{61, 734},  {55, 680},  {122, 641}, {705, 530},
+                         {721, 753}, {693, 643}, {737, 579}};
+constexpr Pt kStones[] = {{109, 417}, {662, 418}, {123, 152}, {676, 152}, {385, 277}};
+
+constexpr Decoration kDecorations[] = {
+    //  field        picture             points       group  anchor
+    {"treeLeft", "tree.png", kTreeLeft, false},   {"treeRight", "tree1.png", kTreeRight, false},
+    {"stars", "star.png", kStars, true},          {"bells", "bell.png", kBells, true, {0.5f, 1}},
+    {"stones", "Level7_ston.png", kStones, true},
+};
+
+constexpr float kStarDelays[] = {0.5f, 0.7f, 0.9f, 0.5f, 0.6f, 0.8f, 1.0f};
+constexpr float kBellDelays[] = {0.5f, 0.8f, 1.1f, 0.4f, 0.7f, 1.0f, 0.6f};
+constexpr DecorationAction kDecorationActions[] = {
+    {"stars", DecorationMotion::Twinkle, kStarDelays},  // Star_Action
+    {"bells", DecorationMotion::Swing, kBellDelays},    // Bell_Action
+};
+
+constexpr Move kApproach1[] = {moveTo({264, 90}, 0.1f), moveTo({218, 264}, 0.2f), moveToGirl(0.5f)};
+constexpr Move kBack1[] = {moveTo({218, 264}, 0.1f), moveTo({264, 90}, 0.2f), moveTo(kSeat, 0.5f)};
+constexpr Move kApproach2[] = {moveTo({401, 92}, 0.1f), moveToGirl(0.5f)};
+constexpr Move kBack2[] = {moveTo({401, 92}, 0.2f), moveTo(kSeat, 0.5f)};
+constexpr Move kApproach3[] = {moveToGirl(0.5f)};
+constexpr Move kBack3[] = {moveTo(kSeat, 0.1f)};
+
+constexpr Girl kGirls[] = {
+    //  field    picture                 point       idle pattern             s/frame
+    {"girl1",
+     "Chacter_Girl1_1.png",
+     {108, 397},
+     "Chacter_Girl1_%d.png",
+     2.0f,
+     kApproach1,
+     kBack1,
+     {84, 497},
+     {20, 40, 1.5f, {1, 1}, 2},
+     {{2, 1, 2}, Refusal::Silent, "Relese_Charcter1"}},  // green 2, orange 1, red 2
+    {"girl2",
+     "Chacter_Girl2_1.png",
+     {396, 242},
+     "Chacter_Girl2_%d.png",
+     1.8f,
+     kApproach2,
+     kBack2,
+     {374, 347},
+     {-25, 0, 1.5f, {1, 1}, 2},
+     {{1, 1, 0}, Refusal::None}},  // green 1, orange 1, red without end
+    {"girl3",
+     "Chacter_Girl3_1.png",
+     {129, 127},
+     "Chacter_Girl3_%d.png",
+     1.5f,
+     kApproach3,
+     kBack3,
+     {107, 227},
+     {0, 20, 2.0f, {1, 1.1f}, 2},
+     {{2, 1, 1}, Refusal::Spit}},  // green 2, orange 1, red 1
+};
+
+constexpr Boy kBoys[] = {
+    //  field   picture              point      pupil  refusal picture
+    {"boy2", "Chacter_Boy2.png", {650, 395}, 5, "Chacter_Boy2_1.png"},
+};
+
+// Girl 1's last bar reopens girl 2's orange stage 5 s later.
+constexpr Release kReleases[] = {{"Relese_Charcter1", 2, Stage::Orange}};
+
+constexpr StartStep kStartOrder[] = {
+    {StartKind::Decoration, 0}, {StartKind::Decoration, 1}, {StartKind::GirlIdle, 0},
+    {StartKind::GirlIdle, 1},   {StartKind::GirlIdle, 2},   {StartKind::PlayerIdle, 0},
+};
+
+const LevelData kLevel2 = [] {
+    LevelData d;
+    d.number = 2;
+    d.createScene = &Level_2::createScene;
+    d.backgroundPicture = "Level_2_bg.png";
+    d.decorations = kDecorations;
+    d.decorationActions = kDecorationActions;
+    d.girls = kGirls;
+    d.boys = kBoys;
+    d.seat = kSeat;
+    d.startOrder = kStartOrder;
+    d.clocksBeforeMore = false;
+
+    d.notLookingPicture = "Teacher2_1.png";
+    d.lookingPicture = "Teacher2_2.png";
+    d.teacherPoint = {399, 661};
+    d.warningPoint = {292, 757};
+    d.sideBeamPoint = {400, 741};
+    d.sideBeamStartAngle = -25;
+    d.probePoint = {397, 731};
+    d.probeStartScale = {0.5f, 0.5f};
+    d.frontBeamPoint = {371, 734};
+    d.teacherPeriod = 10;
+    d.catchNeedsNotCaught = true;
+    d.turnBackWhileCaught = true;
+
+    d.levelBarY = 863;
+    d.watchY = 915;
+    d.hasStages = true;
+    d.levelBarStep = 10;
+    d.redStagePeriod = 6;
+
+    d.markDelay = 0.2f;
+    d.kissStartDelay = 0.7f;
+    d.kissSoundPeriod = 1.0f;
+    d.heartBurstPeriod = 0.5f;
+    d.probeResetScale = {1, 1};
+    d.resetGreenAtTouchEnd = false;
+    d.resetFillsAtKissStart = true;
+    d.teacherBackAtTouchEnd = true;
+    d.releases = kReleases;
+
+    d.completeWalkTarget = {384, 512};
+    return d;
+}();
+
+}  // namespace
+
+Level_2::Level_2() : LevelScene(kLevel2) {}
+
+std::unique_ptr<Level_2> Level_2::create() {
+    return screens::create<Level_2>();
+}
+
 std::unique_ptr<eng::Scene> Level_2::createScene() {
-    auto scene = std::make_unique<eng::Scene>();
-    scene->addChild(std::make_unique<Level_2>());
-    return scene;
+    return screens::createScene<Level_2>();
 }

@@ -6,7 +6,7 @@
 #include "engine/core/node.h"
 
 class Level_3 : public eng::Layer {
-public:
+  public:
     std::string className() const override { return "Level_3"; }
     static std::unique_ptr<eng::Scene> createScene();
 };

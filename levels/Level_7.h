@@ -6,7 +6,7 @@
 #include "engine/core/node.h"
 
 class Level_7 : public eng::Layer {
-public:
+  public:
     std::string className() const override { return "Level_7"; }
     static std::unique_ptr<eng::Scene> createScene();
 };

@@ -6,7 +6,7 @@
 #include "engine/core/node.h"
 
 class Level_8 : public eng::Layer {
-public:
+  public:
     std::string className() const override { return "Level_8"; }
     static std::unique_ptr<eng::Scene> createScene();
 };

@@ -1,0 +1,179 @@
+// The data of one classroom level: every value the shared level design reads, and the few
+// switches where a level's logic differs. Each Level_N.cpp holds one constant LevelData.
+#pragma once
+
+#include <array>
+#include <memory>
+#include <span>
+
+#include "engine/core/node.h"
+
+namespace level {
+
+// A design point (768 x 1024, origin lower left).
+struct Pt {
+    float x = 0;
+    float y = 0;
+};
+
+enum class Ease { None, SineIn, SineOut };
+
+// One straight move of the player's boy; `toGirl` ends it where the girl stands at the touch.
+struct Move {
+    Pt to;
+    float seconds = 0;
+    Ease ease = Ease::None;
+    bool toGirl = false;
+};
+constexpr Move moveTo(Pt to, float seconds, Ease ease = Ease::None) {
+    return {to, seconds, ease, false};
+}
+constexpr Move moveToGirl(float seconds, Ease ease = Ease::None) {
+    return {{}, seconds, ease, true};
+}
+
+// A single decoration sprite, or a group of one picture at several points ("stars.1" ...).
+struct Decoration {
+    const char* field = "";
+    const char* picture = "";
+    std::span<const Pt> points;
+    bool group = false;
+    Pt anchor{0.5f, 0.5f};
+    int z = 0;
+};
+
+// An endless action on every sprite of a decoration group, each with its own delay.
+enum class DecorationMotion {
+    Twinkle,  // delay; scale to 0 in 0.5 s; back to the design scale in 0.5 s
+    Swing,    // delay; rotate to 10 in 0.5 s; rotate to -10 in 0.5 s
+};
+struct DecorationAction {
+    const char* group = "";
+    DecorationMotion motion = DecorationMotion::Twinkle;
+    std::span<const float> delays;
+};
+
+// The teacher's look while a girl is touched.
+struct Look {
+    float sideBeamAngle = 0;
+    float probeAngle = 0;
+    float probeLength = 0;  // y scale of the sight line, times designScaleY
+    Pt beamGrowth{1, 1};    // the side beam's largest scale, times the design scales
+    float turnBackDelay = 2;
+};
+
+enum class Stage { Green, Orange, Red };
+constexpr int kStages = 3;
+
+// What a girl does at a kiss start once her plan is finished.
+enum class Refusal {
+    None,    // her plan never ends
+    Silent,  // sounds stopped, kiss sound and ticks cancelled, bar frame away; hearts go on
+    Spit,    // the same with a spit, and the heart bursts cancelled too
+};
+
+// Full bars that end each stage (0: the stage never ends), and what ends the plan.
+struct StagePlan {
+    std::array<int, kStages> bars{0, 0, 0};
+    Refusal refusal = Refusal::None;
+    // The one-shot release registered by the plan's last bar (nullptr: none).
+    const char* releaseAtEnd = nullptr;
+};
+
+struct Girl {
+    const char* field = "";
+    const char* picture = "";
+    Pt point;
+    const char* idlePattern = "";  // frames 1 and 2
+    float idleSeconds = 0;
+    std::span<const Move> approach;
+    std::span<const Move> back;
+    Pt kissBarPoint;
+    Look look;
+    StagePlan plan;
+};
+
+struct Boy {
+    const char* field = "";
+    const char* picture = "";  // set-up picture, restored at the touch end
+    Pt point;
+    int pupil = 0;  // the touchedPupil value a touch on him gives
+    const char* refusalPicture = "";
+};
+
+// What a release one-shot reopens: a girl's stage flag cleared, and the red counter reset.
+struct Release {
+    const char* name = "";
+    int girl = 0;  // 1-based
+    Stage reopens = Stage::Orange;
+};
+
+// The build step's last calls, in the level's order.
+enum class StartKind { GirlIdle, PlayerIdle, Decoration };
+struct StartStep {
+    StartKind kind = StartKind::GirlIdle;
+    int index = 0;  // girl (0-based) or decoration action
+};
+
+struct LevelData {
+    int number = 0;
+    std::unique_ptr<eng::Scene> (*createScene)() = nullptr;
+
+    // --- the classroom ---
+    const char* backgroundPicture = "";
+    std::span<const Decoration> decorations;
+    std::span<const DecorationAction> decorationActions;
+    std::span<const Girl> girls;
+    std::span<const Boy> boys;
+    Pt seat;
+    const char* playerIdlePattern = "Main_Charcter_boy1_%d.png";
+    float playerIdleSeconds = 1.5f;
+    std::span<const StartStep> startOrder;
+    // The countdown and the teacher's cycle are registered before the "more" button (level 1)
+    // or after it.
+    bool clocksBeforeMore = false;
+
+    // --- the teacher ---
+    const char* notLookingPicture = "";
+    const char* lookingPicture = "";
+    Pt teacherPoint;
+    bool hasTeacherStand = false;
+    Pt teacherStandPoint;
+    Pt warningPoint;
+    Pt sideBeamPoint;
+    float sideBeamStartAngle = 0;
+    Pt probePoint;
+    Pt probeStartScale{0.5f, 0.5f};
+    Pt frontBeamPoint;
+    float teacherPeriod = 10;
+    const char* lookSound = "cartoon_up.mp3";
+    const char* catchSound = "derp_yell.mp3";
+    bool catchNeedsNotCaught = true;
+    bool turnBackWhileCaught = true;
+
+    // --- bars and clocks ---
+    float levelBarY = 863;
+    float watchY = 915;
+    bool hasStages = true;  // orange and red bars, flags and counters
+    int levelBarStep = 10;
+    float redStagePeriod = 0;
+
+    // --- touches and kisses ---
+    float markDelay = 0;  // 0: the girl counts as touched at once
+    float kissStartDelay = 0.7f;
+    float kissSoundPeriod = 1;
+    float heartBurstPeriod = 0.5f;
+    bool resetProbeScaleAtTouchEnd = true;
+    Pt probeResetScale{1, 1};
+    bool resetGreenAtTouchEnd = false;  // level 1 clears its one bar at the touch end
+    bool resetFillsAtKissStart = true;  // the later levels clear the bars at the kiss start
+    bool teacherBackAtTouchEnd = true;  // re-register the cycle at teacherPeriod
+    std::span<const Release> releases;
+
+    // --- the end ---
+    Pt completeWalkTarget;
+    bool storesProgress = true;  // the last level stores nothing
+    bool hasNext = true;         // the last level's panel has no next button
+};
+
+}  // namespace level

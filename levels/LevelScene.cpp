@@ -1,0 +1,799 @@
+#include "levels/LevelScene.h"
+
+#include <cstdio>
+
+#include "app/Progress.h"
+#include "app/Sound.h"
+#include "engine/core/action.h"
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/core/particles.h"
+#include "screens/Level_Screen.h"
+#include "screens/Screen.h"
+
+using level::Stage;
+
+namespace {
+
+constexpr const char* kStageTick[level::kStages] = {
+    "Green_Progress_update", "Orange_Progress_update", "Red_Progress_update"};
+constexpr int kFillStep = 5;
+constexpr double kTickSeconds = 0.1;
+
+eng::Engine& engine() {
+    return eng::Engine::current();
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Build
+
+eng::Sprite* LevelScene::addSprite(const char* name, const char* picture, level::Pt at, int z) {
+    eng::Sprite* sprite =
+        screens::addSprite(*this, name, picture, place(at), designScaleX, designScaleY);
+    if (z != 0) sprite->setLocalZ(z);
+    return sprite;
+}
+
+eng::ProgressTimer* LevelScene::addBar(eng::Node* frame, const char* name, const char* picture) {
+    // Grows from its left edge; its anchor point sits on the frame's lower left corner.
+    auto bar = eng::ProgressTimer::create(picture, eng::ProgressType::Bar);
+    bar->setName(name);
+    bar->setMidpoint({0, 0});
+    bar->setBarChangeRate({1, 0});
+    bar->setAnchor({0, 0.1f});
+    bar->setPercentage(0);
+    return frame->addChild(std::move(bar));
+}
+
+bool LevelScene::Scene_Setup() {
+    timeLeft = 100;
+
+    visibleSize = engine().director().visibleSize();
+    designScaleX = visibleSize.width / 768;
+    designScaleY = visibleSize.height / 1024;
+    eng::log("WIDTH==%f", visibleSize.width);
+    eng::log("HEIGHT==%f", visibleSize.height);
+
+    screens::listenToTouches(*this, false);
+
+    background =
+        addSprite("background", data_.backgroundPicture,
+                  {visibleSize.width / 2 / designScaleX, visibleSize.height / 2 / designScaleY});
+
+    for (const level::Decoration& d : data_.decorations) {
+        for (std::size_t i = 0; i < d.points.size(); ++i) {
+            const std::string name =
+                d.group ? screens::indexedName(d.field, static_cast<int>(i) + 1) : d.field;
+            eng::Sprite* s = addSprite(name.c_str(), d.picture, d.points[i], d.z);
+            s->setAnchor({d.anchor.x, d.anchor.y});
+        }
+    }
+
+    for (std::size_t i = 0; i < data_.girls.size(); ++i) {
+        const level::Girl& g = data_.girls[i];
+        girls[i] = addSprite(g.field, g.picture, g.point, 5);
+    }
+    for (const level::Boy& b : data_.boys)
+        boys.push_back(addSprite(b.field, b.picture, b.point, 5));
+
+    mainCharacter = addSprite("mainCharacter", "Main_Charcter_boy1_1.png", data_.seat, 7);
+
+    kissBarFrame = addSprite("kissBarFrame", "Level_back.png", kOffScreen);
+    greenBar = addBar(kissBarFrame, "greenBar", "Level_green.png");
+    if (data_.hasStages) {
+        orangeBar = addBar(kissBarFrame, "orangeBar", "Level_orange.png");
+        redBar = addBar(kissBarFrame, "redBar", "Level_red.png");
+    }
+
+    buildTeacher();
+
+    levelBarFrame = addSprite("levelBarFrame", "Main_back.png",
+                              {visibleSize.width / 2 / designScaleX, data_.levelBarY});
+    levelBar = addBar(levelBarFrame, "levelBar", "Main_fill.png");
+
+    watchFrame = addSprite("watchFrame", "Main_watch.png", {374, data_.watchY});
+    {
+        auto dial =
+            eng::ProgressTimer::create("Level_watch_progrssfill.png", eng::ProgressType::Radial);
+        dial->setName("watchDial");
+        dial->setMidpoint({0.5f, 0.5f});
+        dial->setAnchor({0, 0});
+        dial->setBarChangeRate({1, 0});
+        dial->setPercentage(static_cast<float>(timeLeft));
+        watchDial = watchFrame->addChild(std::move(dial));
+    }
+
+    heartSprite = addSprite("heartSprite", "Level_Complete_heart.png", {383, 281});
+    heartSprite->setScale(0);
+    lipsSprite = addSprite("lipsSprite", "Level_Complete_lips.png", {156, 721});
+    lipsSprite->setScale(0);
+
+    pauseButton = addSprite("pauseButton", "pause_btn.png", {713, 860});
+
+    startClocks();
+    for (const level::StartStep& step : data_.startOrder)
+        startIdle(step);
+    return true;
+}
+
+void LevelScene::buildTeacher() {
+    teacher = addSprite("teacher", data_.notLookingPicture, data_.teacherPoint);
+    if (data_.hasTeacherStand) {
+        teacherStand = addSprite("teacherStand", "music_stand.png", data_.teacherStandPoint);
+    }
+    warningSign = addSprite("warningSign", "Tech_warn.png", data_.warningPoint);
+    warningSign->setOpacity(0);
+
+    sideBeam = addSprite("sideBeam", "Teache_Light_1.png", data_.sideBeamPoint);
+    sideBeam->setAnchor({1, 1});
+    sideBeam->setRotation(data_.sideBeamStartAngle);
+    sideBeam->setScale(0);
+
+    // The sight line is never seen: only its box matters.
+    lightProbe = addSprite("lightProbe", "line.png", data_.probePoint, 10);
+    lightProbe->setAnchor({1, 1});
+    lightProbe->setOpacity(0);
+    lightProbe->setScale(data_.probeStartScale.x * designScaleX,
+                         data_.probeStartScale.y * designScaleY);
+
+    frontBeam = addSprite("frontBeam", "Teache_Light_2.png", data_.frontBeamPoint);
+    frontBeam->setAnchor({0.5f, 1});
+    frontBeam->setScale(0);
+}
+
+void LevelScene::startClocks() {
+    auto clocks = [this] {
+        schedule(
+            "timer", [this](float dt) { timer(dt); }, 1.0);
+        schedule(
+            "Teacher_Light1", [this](float dt) { Teacher_Light1(dt); }, data_.teacherPeriod);
+    };
+    auto more = [this] {
+        moreButton = addSprite("moreButton", "more.png", {725, 745}, 10);
+        const float m = (designScaleX + designScaleY) / 2;
+        moreButton->runAction(eng::repeatForever(
+            eng::sequence(eng::delay(2), eng::rotateBy(0.5, 180), eng::rotateBy(0.5, 180),
+                          eng::scaleTo(0.2, 0.9f * m), eng::scaleTo(0.2, m))));
+    };
+    if (data_.clocksBeforeMore) {
+        clocks();
+        more();
+    } else {
+        more();
+        clocks();
+    }
+}
+
+void LevelScene::startIdle(const level::StartStep& step) {
+    switch (step.kind) {
+        case level::StartKind::GirlIdle:
+            girlIdle(step.index + 1);
+            break;
+        case level::StartKind::PlayerIdle:
+            playerIdle();
+            break;
+        case level::StartKind::Decoration:
+            runDecorationAction(data_.decorationActions[static_cast<std::size_t>(step.index)]);
+            break;
+    }
+}
+
+void LevelScene::girlIdle(int girl) {
+    const level::Girl& g = data_.girls[static_cast<std::size_t>(girl - 1)];
+    girls[static_cast<std::size_t>(girl - 1)]->runAction(
+        eng::repeatForever(eng::animate(g.idlePattern, 1, 2, g.idleSeconds)));
+}
+
+void LevelScene::playerIdle() {
+    mainCharacter->runAction(
+        eng::repeatForever(eng::animate(data_.playerIdlePattern, 1, 2, data_.playerIdleSeconds)));
+}
+
+void LevelScene::runDecorationAction(const level::DecorationAction& action) {
+    for (std::size_t i = 0; i < action.delays.size(); ++i) {
+        eng::Node* sprite = findChild(screens::indexedName(action.group, static_cast<int>(i) + 1));
+        if (!sprite) continue;
+        const double wait = action.delays[i];
+        if (action.motion == level::DecorationMotion::Twinkle) {
+            sprite->runAction(
+                eng::repeatForever(eng::sequence(eng::delay(wait), eng::scaleTo(0.5, 0),
+                                                 eng::scaleTo(0.5, designScaleX, designScaleY))));
+        } else {
+            sprite->runAction(eng::repeatForever(
+                eng::sequence(eng::delay(wait), eng::rotateTo(0.5, 10), eng::rotateTo(0.5, -10))));
+        }
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Touches and walks
+
+bool LevelScene::isGirl(int pupil) const {
+    return pupil >= 1 && pupil <= static_cast<int>(data_.girls.size());
+}
+
+const level::Boy* LevelScene::boyFor(int pupil) const {
+    for (const level::Boy& b : data_.boys) {
+        if (b.pupil == pupil) return &b;
+    }
+    return nullptr;
+}
+
+bool LevelScene::Touch_Began(eng::Touch& touch) {
+    const eng::Vec2 at = touch.location;
+    if (screens::hits(*moreButton, at)) AdsService::showChartboostFullscreen();
+    if (screens::hits(*pauseButton, at)) {
+        pauseBranch();
+        return true;
+    }
+    for (std::size_t i = 0; i < data_.girls.size(); ++i) {
+        if (screens::hits(*girls[i], at)) {
+            girlTouched(static_cast<int>(i) + 1);
+            return true;
+        }
+    }
+    for (std::size_t i = 0; i < boys.size(); ++i) {
+        if (screens::hits(*boys[i], at)) {
+            boyTouched(data_.boys[i], boys[i]);
+            break;
+        }
+    }
+    return true;
+}
+
+void LevelScene::girlTouched(int girl) {
+    if (data_.markDelay <= 0) touchedPupil = girl;
+    eng::Sprite* her = girls[static_cast<std::size_t>(girl - 1)];
+    mainCharacter->stopAllActions();
+    her->stopAllActions();
+    mainCharacter->setPicture("Main_Charcter_boy_back.png");
+    runPath(data_.girls[static_cast<std::size_t>(girl - 1)].approach, girl);
+    if (data_.markDelay > 0) {
+        const std::string mark = "Charcter" + std::to_string(girl) + "_Touch";
+        scheduleOnce(
+            mark, [this, girl](float) { touchedPupil = girl; }, data_.markDelay);
+    }
+    scheduleOnce(
+        "Progrss_Load", [this](float dt) { Progrss_Load(dt); }, data_.kissStartDelay);
+    schedule(
+        "Kiss_Sound", [this](float dt) { Kiss_Sound(dt); }, data_.kissSoundPeriod);
+}
+
+void LevelScene::boyTouched(const level::Boy& boy, eng::Sprite* sprite) {
+    effect("person_spit_003.mp3");
+    touchedPupil = boy.pupil;
+    sprite->setPicture(boy.refusalPicture);
+    mainCharacter->setPicture("Main_Charcter_sad.png");
+}
+
+void LevelScene::runPath(std::span<const level::Move> path, int girl) {
+    const eng::Vec2 herPosition = girls[static_cast<std::size_t>(girl - 1)]->position();
+    std::vector<eng::ActionPtr> moves;
+    for (const level::Move& m : path) {
+        const eng::Vec2 to = m.toGirl ? herPosition : place(m.to);
+        eng::ActionPtr move = eng::moveTo(m.seconds, to);
+        if (m.ease == level::Ease::SineIn) move = eng::easeSineIn(std::move(move));
+        if (m.ease == level::Ease::SineOut) move = eng::easeSineOut(std::move(move));
+        moves.push_back(std::move(move));
+    }
+    if (!moves.empty()) mainCharacter->runAction(eng::sequence(std::move(moves)));
+}
+
+void LevelScene::Touch_Moved(eng::Touch& touch) {
+    eng::log("POSX ===%f,POSY====%f", touch.location.x, touch.location.y);
+}
+
+void LevelScene::Touch_Ended(eng::Touch&) {
+    if (isGirl(touchedPupil) && !isCaught && !isLevelComplete) {
+        const int girl = touchedPupil;
+        if (data_.resetGreenAtTouchEnd) {
+            greenFill = 0;
+            greenBar->setPercentage(0);
+        }
+        engine().audio().stopAllEffects();
+        unschedule("Kiss_Sound");
+        lightProbe->setRotation(0);
+        if (data_.resetProbeScaleAtTouchEnd) {
+            lightProbe->setScale(data_.probeResetScale.x * designScaleX,
+                                 data_.probeResetScale.y * designScaleY);
+        }
+        moveKissBar(kOffScreen);
+        if (data_.teacherBackAtTouchEnd) {
+            schedule(
+                "Teacher_Light1", [this](float dt) { Teacher_Light1(dt); }, data_.teacherPeriod);
+        }
+        stopTicks();
+        unschedule("Heart_Particls");
+        mainCharacter->setPicture("Main_Charcter_boy1_1.png");
+        mainCharacter->stopAllActions();
+        playerIdle();
+        runPath(data_.girls[static_cast<std::size_t>(girl - 1)].back, girl);
+        touchedPupil = 0;
+        girlIdle(girl);
+    } else if (const level::Boy* boy = boyFor(touchedPupil)) {
+        touchedPupil = 0;
+        mainCharacter->setPicture("Main_Charcter_boy1_1.png");
+        for (std::size_t i = 0; i < boys.size(); ++i) {
+            if (&data_.boys[i] == boy) boys[i]->setPicture(boy->picture);
+        }
+    }
+}
+
+void LevelScene::Touch_Cancelled(eng::Touch&) {}
+
+void LevelScene::moveKissBar(level::Pt to) {
+    kissBarFrame->setPosition(place(to));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Kiss, stage bars and the level bar
+
+int& LevelScene::fill(Stage stage) {
+    switch (stage) {
+        case Stage::Green:
+            return greenFill;
+        case Stage::Orange:
+            return orangeFill;
+        case Stage::Red:
+            break;
+    }
+    return redFill;
+}
+
+eng::ProgressTimer* LevelScene::bar(Stage stage) const {
+    switch (stage) {
+        case Stage::Green:
+            return greenBar;
+        case Stage::Orange:
+            return orangeBar;
+        case Stage::Red:
+            break;
+    }
+    return redBar;
+}
+
+void LevelScene::startTick(Stage stage) {
+    schedule(
+        kStageTick[static_cast<int>(stage)], [this, stage](float) { fillTick(stage); },
+        kTickSeconds);
+}
+
+void LevelScene::stopTick(Stage stage) {
+    unschedule(kStageTick[static_cast<int>(stage)]);
+}
+
+void LevelScene::stopTicks() {
+    for (Stage s : {Stage::Green, Stage::Orange, Stage::Red})
+        stopTick(s);
+}
+
+void LevelScene::Progrss_Load(float) {
+    if (!isGirl(touchedPupil)) return;
+    const int girl = touchedPupil;
+    if (data_.resetFillsAtKissStart) {
+        for (Stage s : {Stage::Green, Stage::Orange, Stage::Red}) {
+            fill(s) = 0;
+            if (bar(s)) bar(s)->setPercentage(0);
+        }
+    }
+    schedule(
+        "Heart_Particls", [this](float dt) { Heart_Particls(dt); }, data_.heartBurstPeriod);
+    moveKissBar(data_.girls[static_cast<std::size_t>(girl - 1)].kissBarPoint);
+    if (!data_.hasStages) {
+        startTick(Stage::Green);
+        return;
+    }
+    const auto& done = stageDone[static_cast<std::size_t>(girl - 1)];
+    if (!done[0]) {
+        startTick(Stage::Green);
+    } else if (!done[1]) {
+        startTick(Stage::Orange);
+    } else if (!done[2]) {
+        schedule(
+            "Teacher_Light1", [this](float dt) { Teacher_Light1(dt); }, data_.redStagePeriod);
+        startTick(Stage::Red);
+    } else {
+        refuse(girl);
+    }
+}
+
+void LevelScene::refuse(int girl) {
+    const level::Refusal kind = data_.girls[static_cast<std::size_t>(girl - 1)].plan.refusal;
+    if (kind == level::Refusal::None) return;
+    engine().audio().stopAllEffects();
+    unschedule("Kiss_Sound");
+    if (kind == level::Refusal::Spit) {
+        effect("person_spit_003.mp3");
+        unschedule("Heart_Particls");
+    }
+    stopTicks();
+    moveKissBar(kOffScreen);
+}
+
+void LevelScene::Green_Progress_update(float) {
+    fillTick(Stage::Green);
+}
+void LevelScene::Orange_Progress_update(float) {
+    fillTick(Stage::Orange);
+}
+void LevelScene::Red_Progress_update(float) {
+    fillTick(Stage::Red);
+}
+
+void LevelScene::fillTick(Stage stage) {
+    if (!isGirl(touchedPupil)) return;
+    const int girl = touchedPupil;
+    int& value = fill(stage);
+    value += kFillStep;
+    bar(stage)->setPercentage(static_cast<float>(value));
+    if (value != 100) return;
+
+    value = 0;
+    bar(stage)->setPercentage(0);
+    if (data_.hasStages) {
+        const auto g = static_cast<std::size_t>(girl - 1);
+        const level::StagePlan& plan = data_.girls[g].plan;
+        const int need = plan.bars[static_cast<std::size_t>(stage)];
+        bool ends = false;
+        if (need > 0) {
+            if (need == 1) {
+                ends = true;
+            } else if (stage == Stage::Red) {
+                ends = ++redRounds == need;
+            } else {
+                ends = ++greenRounds[g] == need;
+            }
+        }
+        if (ends) {
+            stageDone[g][static_cast<std::size_t>(stage)] = true;
+            stopTick(stage);
+            if (stage == Stage::Red) {
+                if (plan.releaseAtEnd) {
+                    for (const level::Release& r : data_.releases) {
+                        if (std::string_view(r.name) == plan.releaseAtEnd) {
+                            scheduleOnce(
+                                r.name, [this, &r](float) { release(r); }, 5.0);
+                        }
+                    }
+                }
+                moveKissBar(kOffScreen);
+            } else {
+                const Stage next = stage == Stage::Green ? Stage::Orange : Stage::Red;
+                if (next == Stage::Red) {
+                    schedule(
+                        "Teacher_Light1", [this](float dt) { Teacher_Light1(dt); },
+                        data_.redStagePeriod);
+                }
+                startTick(next);
+            }
+        }
+    }
+    fullBar(stage, girl);
+}
+
+bool LevelScene::fullBar(Stage stage, int) {
+    levelProgress += data_.levelBarStep;
+    levelBar->setPercentage(static_cast<float>(levelProgress));
+    if (levelProgress != 100 || isCaught) return false;
+    isLevelComplete = true;
+    moveKissBar(kOffScreen);
+    stopTick(stage);
+    scheduleOnce(
+        "Level_Complete_Action", [this](float dt) { Level_Complete_Action(dt); }, 0.5);
+    return true;
+}
+
+void LevelScene::release(const level::Release& r) {
+    stageDone[static_cast<std::size_t>(r.girl - 1)][static_cast<std::size_t>(r.reopens)] = false;
+    redRounds = 0;
+}
+
+void LevelScene::Heart_Particls(float) {
+    auto burst = eng::ParticleSystem::create("Heart.plist");
+    burst->setName("heartParticles");
+    burst->setScale(designScaleX, designScaleY);
+    eng::ParticleSystem* raw = addChild(std::move(burst), 6);
+    heartParticles = raw;
+    if (isGirl(touchedPupil))
+        raw->setPosition(girls[static_cast<std::size_t>(touchedPupil - 1)]->position());
+}
+
+void LevelScene::Kiss_Sound(float) {
+    effect("comedy_kiss_003.mp3");
+}
+
+// ---------------------------------------------------------------------------------------------
+// The teacher's watch
+
+void LevelScene::Teacher_Light1(float) {
+    warningSign->setOpacity(255);
+    warningSign->runAction(eng::repeatForever(eng::blink(0.5, 2)));
+    scheduleOnce(
+        "Teacher_Light2", [this](float dt) { Teacher_Light2(dt); }, 1.0);
+    scheduleOnce(
+        "Teacher_Light", [this](float dt) { Teacher_Light(dt); }, 2.0);
+}
+
+void LevelScene::Teacher_Light2(float) {
+    warningSign->setOpacity(0);
+    warningSign->stopAllActions();
+}
+
+void LevelScene::Teacher_Light(float) {
+    if (isLevelComplete) return;
+    effect(data_.lookSound);
+    teacher->setPicture(data_.lookingPicture);
+    if (touchedPupil == 0) {
+        frontBeam->runAction(
+            eng::sequence(eng::scaleTo(1, designScaleX, designScaleY), eng::scaleTo(1, 0)));
+        scheduleOnce(
+            "Teache_Change_Image", [this](float dt) { Teache_Change_Image(dt); }, 1.0);
+    } else if (isGirl(touchedPupil)) {
+        lookAtGirl(touchedPupil);
+    }
+}
+
+void LevelScene::lookAtGirl(int girl) {
+    const level::Look& look = data_.girls[static_cast<std::size_t>(girl - 1)].look;
+    const float sx = designScaleX, sy = designScaleY;
+    sideBeam->runAction(eng::sequence(
+        eng::scaleTo(0.1, 0.2f * sx, 0.2f * sy), eng::scaleTo(0.2, 0.3f * sx, 0.3f * sy),
+        eng::scaleTo(0.3, 0.5f * sx, 0.5f * sy), eng::scaleTo(0.4, 0.7f * sx, 0.7f * sy),
+        eng::scaleTo(0.5, look.beamGrowth.x * sx, look.beamGrowth.y * sy), eng::scaleTo(0.9, 0)));
+    scheduleOnce(
+        "Teache_Change_Image", [this](float dt) { Teache_Change_Image(dt); }, look.turnBackDelay);
+    sideBeam->setRotation(look.sideBeamAngle);
+    lightProbe->setRotation(look.probeAngle);
+    lightProbe->setScaleY(look.probeLength * sy);
+    const bool seen = lightProbe->boundingBox().intersects(mainCharacter->boundingBox());
+    if (seen && !(data_.catchNeedsNotCaught && isCaught)) catchPlayer();
+}
+
+void LevelScene::catchPlayer() {
+    effect(data_.catchSound);
+    isCaught = true;
+    moveKissBar(kOffScreen);
+    unschedule("Teacher_Light1");
+    stopTick(Stage::Green);
+    unschedule("Heart_Particls");
+    mainCharacter->stopAllActions();
+    scheduleOnce(
+        "Game_Over", [this](float dt) { Game_Over(dt); }, 2.0);
+}
+
+void LevelScene::Teache_Change_Image(float) {
+    if (data_.turnBackWhileCaught || !isCaught) teacher->setPicture(data_.notLookingPicture);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Countdown, game over and level complete
+
+void LevelScene::timer(float) {
+    --timeLeft;
+    watchDial->setPercentage(static_cast<float>(timeLeft));
+    if (timeLeft == 0) Game_Over(0);
+}
+
+LevelScene::PanelEntry LevelScene::addPanelItem(const std::string& name, const char* picture,
+                                                eng::MenuItemImage::Callback callback, level::Pt at,
+                                                int z, bool atCentre) {
+    auto item = eng::MenuItemImage::create(picture, picture, std::move(callback));
+    item->setName("item");
+    item->setScale(designScaleX, designScaleY);
+    PanelEntry entry;
+    entry.item = item.get();
+    auto menu = eng::Menu::create(std::move(item));
+    menu->setName(name);
+    menu->setPosition(atCentre ? eng::Vec2{visibleSize.width / 2, visibleSize.height / 2}
+                               : place(at));
+    entry.menu = addChild(std::move(menu), z);
+    return entry;
+}
+
+void LevelScene::Game_Over(float) {
+    unschedule("Kiss_Sound");
+    engine().audio().stopAllEffects();
+    effect("Level fail.mp3");
+    mainCharacter->setPicture("Main_Charcter_sad.png");
+    unschedule("timer");
+    stopTicks();
+    unschedule("Teacher_Light1");
+
+    gameOverMenus[0] =
+        addPanelItem("gameOverMenus.panel", "Level_Complete_panel.png", {}, {}, 10000, true);
+    gameOverMenus[1] =
+        addPanelItem("gameOverMenus.text", "Game-over_txt.png", {}, {379, 670}, 10001);
+    gameOverMenus[2] = addPanelItem(
+        "gameOverMenus.restart", "Game_Over_Restart2.png",
+        [this](eng::MenuItemImage*) { Restart_Method(); }, {385, 547}, 10002);
+    gameOverMenus[3] = addPanelItem(
+        "gameOverMenus.home", "Game_Over_home.png", [this](eng::MenuItemImage*) { Home_Method(); },
+        {385, 426}, 10003);
+    Heart_Action();
+    Lip_Action();
+}
+
+void LevelScene::Heart_Action() {
+    heartSprite->setScale(designScaleX, designScaleY);
+    heartSprite->setLocalZ(10000);
+    heartSprite->runAction(eng::repeatForever(
+        eng::sequence(eng::scaleTo(1, designScaleX, designScaleY), eng::scaleTo(1, 0))));
+}
+
+void LevelScene::Lip_Action() {
+    lipsSprite->setScale(designScaleX, designScaleY);
+    lipsSprite->setLocalZ(10000);
+    lipsSprite->runAction(eng::repeatForever(
+        eng::sequence(eng::scaleTo(0.5, designScaleX, designScaleY), eng::scaleTo(0.6, 0))));
+}
+
+void LevelScene::Level_Complete_Action(float) {
+    unschedule("Kiss_Sound");
+    engine().audio().stopAllEffects();
+    unschedule("timer");
+    unschedule("Heart_Particls");
+    stopTick(Stage::Green);
+    unschedule("Teacher_Light1");
+    moveKissBar(kOffScreen);
+    mainCharacter->setPicture("Main_Charcter_boy1_2.png");
+    mainCharacter->runAction(eng::easeSineOut(eng::moveTo(0.5, place(data_.completeWalkTarget))));
+
+    const int n = data_.number;
+    if (data_.storesProgress && Current_Level_Int == n) {
+        eng::SettingsStore& store = engine().store();
+        Level = n;
+        store.setInt(kGetLevelKey, Level);
+        store.flush();
+        Level = store.getInt(kGetLevelKey);
+        eng::log("%d", Level);
+        Current_Level_Int = n + 1;
+        store.setInt(kGetCurrentLevelKey, Current_Level_Int);
+        store.flush();
+        Current_Level_Int = store.getInt(kGetCurrentLevelKey);
+        eng::log("Current_Level_Int==================%d", Current_Level_Int);
+    }
+    scheduleOnce(
+        "Level_Complete", [this](float dt) { Level_Complete(dt); }, 1.0);
+}
+
+void LevelScene::Level_Complete(float) {
+    effect("Level complete.mp3");
+    levelCompleteMenus[0] =
+        addPanelItem("levelCompleteMenus.panel", "Level_Complete_panel.png", {}, {}, 1000, true);
+    levelCompleteMenus[1] =
+        addPanelItem("levelCompleteMenus.text", "Level_Complete_txt.png", {}, {379, 670}, 10001);
+    levelCompleteMenus[2] = addPanelItem(
+        "levelCompleteMenus.restart", "refresh.png",
+        [this](eng::MenuItemImage*) { Restart_Method(); }, {250, 540}, 10002);
+    levelCompleteMenus[3] = addPanelItem(
+        "levelCompleteMenus.map", "level_screen.png",
+        [this](eng::MenuItemImage*) { Home_Method(); }, {385, 426}, 10003);
+    if (data_.hasNext) {
+        levelCompleteMenus[4] = addPanelItem(
+            "levelCompleteMenus.next", "next.png", [this](eng::MenuItemImage*) { Next_Method(); },
+            {502, 540}, 10004);
+    }
+    Heart_Action();
+    Lip_Action();
+}
+
+void LevelScene::Restart_Method() {
+    effect("Otherbutton.mp3");
+    engine().director().replaceScene(data_.createScene());
+}
+
+void LevelScene::Home_Method() {
+    effect("Otherbutton.mp3");
+    engine().director().replaceSceneWithFade(Level_Screen::createScene(), 1.0);
+}
+
+void LevelScene::Next_Method() {
+    Home_Method();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Pause menu and sound switch
+
+void LevelScene::pauseBranch() {
+    engine().audio().stopAllEffects();
+    effect("Otherbutton.mp3");
+    scale_Effects(pauseButton);
+    unschedule("Kiss_Sound");
+    unschedule("timer");
+    unschedule("Teacher_Light1");
+    stopTicks();
+    Pause_Btn_Click();
+}
+
+void LevelScene::Pause_Btn_Click() {
+    pauseMenus[0] = addPanelItem("pauseMenus.panel", "Pause_panel.png", {}, {}, 10000, true);
+    pauseMenus[1] = addPanelItem("pauseMenus.picture", "Pause_boy1.png", {}, {365, 830}, 10000);
+    pauseMenus[2] = addPanelItem(
+        "pauseMenus.resume", "Pause_resume.png", [this](eng::MenuItemImage*) { Resume_Method(); },
+        {381, 472}, 10000);
+    pauseMenus[3] = addPanelItem(
+        "pauseMenus.home", "Pause_home.png", [this](eng::MenuItemImage*) { Home_Method(); },
+        {214, 254}, 10000);
+    pauseMenus[4] = addPanelItem(
+        "pauseMenus.sound", "Pause_sound.png", [this](eng::MenuItemImage*) { Sound_Method(); },
+        {392, 254}, 10000);
+    pauseMenus[5] = addPanelItem(
+        "pauseMenus.restart", "Pause_refresh.png",
+        [this](eng::MenuItemImage*) { Restart_Method(); }, {561, 254}, 10000);
+    soundItem = pauseMenus[4].item;
+    const char* picture = MUSIC == 1 ? "Pause_sound.png" : "Pause_mute.png";
+    soundItem->setSelectedPicture(picture);
+    soundItem->setNormalPicture(picture);
+}
+
+void LevelScene::Resume_Method() {
+    effect("Otherbutton.mp3");
+    schedule(
+        "timer", [this](float dt) { timer(dt); }, 1.0);
+    schedule(
+        "Teacher_Light1", [this](float dt) { Teacher_Light1(dt); }, data_.teacherPeriod);
+    pauseMenus[0].menu->setPosition(-10000000, -1000000);
+    for (std::size_t i = 1; i < pauseMenus.size(); ++i) {
+        pauseMenus[i].menu->setPosition(-10000000, -10000000);
+    }
+}
+
+void LevelScene::Sound_Method() {
+    if (MUSIC == 1) {
+        effect("Otherbutton.mp3");
+        MUSIC = 0;
+        soundItem->setSelectedPicture("Pause_mute.png");
+        soundItem->setNormalPicture("Pause_mute.png");
+        engine().audio().setMusicVolume(0);
+        engine().audio().stopAllEffects();
+    } else if (MUSIC == 0) {
+        MUSIC = 1;
+        soundItem->setSelectedPicture("Pause_sound.png");
+        soundItem->setNormalPicture("Pause_sound.png");
+        engine().audio().setMusicVolume(1.0f);
+    }
+}
+
+void LevelScene::scale_Effects(eng::Node* sprite) {
+    screens::pressEffect(*sprite, designScaleX, designScaleY);
+}
+
+void LevelScene::effect(const char* file) const {
+    playEffect(file);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The runner's `state`
+
+void LevelScene::describeState(eng::StateFields& out) const {
+    auto join = [](auto&& values, auto&& text) {
+        std::string s;
+        for (const auto& v : values) {
+            if (!s.empty()) s += ',';
+            s += text(v);
+        }
+        return s;
+    };
+    const std::size_t n = data_.girls.size();
+    out.emplace_back("timeLeft", std::to_string(timeLeft));
+    out.emplace_back("touchedPupil", std::to_string(touchedPupil));
+    out.emplace_back("greenFill", std::to_string(greenFill));
+    if (data_.hasStages) {
+        out.emplace_back("orangeFill", std::to_string(orangeFill));
+        out.emplace_back("redFill", std::to_string(redFill));
+        out.emplace_back("greenRounds", join(std::span(greenRounds).first(n),
+                                             [](int v) { return std::to_string(v); }));
+        out.emplace_back("redRounds", std::to_string(redRounds));
+        out.emplace_back("stageDone", join(std::span(stageDone).first(n), [](const auto& flags) {
+                             std::string s;
+                             for (bool f : flags)
+                                 s += f ? '1' : '0';
+                             return s;
+                         }));
+    }
+    out.emplace_back("levelProgress", std::to_string(levelProgress));
+    out.emplace_back("isCaught", isCaught ? "true" : "false");
+    out.emplace_back("isLevelComplete", isLevelComplete ? "true" : "false");
+}

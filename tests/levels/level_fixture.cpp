@@ -1,0 +1,86 @@
+#include "tests/levels/level_fixture.h"
+
+#include <algorithm>
+
+#include "app/Progress.h"
+#include "engine/headless/runner.h"
+
+void LevelTest::start(std::unique_ptr<eng::Scene> (*createScene)()) {
+    MUSIC = 1;
+    Level = 0;
+    Current_Level_Int = 1;
+    engine_.reset();  // one engine at a time
+    trace_.clear();
+    eng::EngineConfig config;
+    config.assetDir = MISTLETOE_ASSET_DIR;
+    config.echoLogToStderr = false;
+    config.traceSink = [this](const std::string& line) { trace_.push_back(line); };
+    engine_ = std::make_unique<eng::Engine>(std::move(config));
+    engine_->director().runWithScene(createScene());
+}
+
+void LevelTest::TearDown() {
+    engine_.reset();
+}
+
+LevelScene& LevelTest::level() const {
+    auto* scene = engine_->director().runningScene();
+    auto* layer = scene ? dynamic_cast<LevelScene*>(scene->children().front().get()) : nullptr;
+    EXPECT_NE(layer, nullptr);
+    return *layer;
+}
+
+void LevelTest::at(double seconds) {
+    const eng::Micros target = eng::toMicros(seconds);
+    while (engine_->now() < target)
+        engine_->frame(10'000);
+}
+
+void LevelTest::wait(double seconds) {
+    at(eng::toSeconds(engine_->now()) + seconds);
+}
+
+void LevelTest::down(eng::Vec2 p, int finger) {
+    engine_->queueTouch(eng::TouchPhase::Began, finger, p);
+}
+
+void LevelTest::up(eng::Vec2 p, int finger) {
+    engine_->queueTouch(eng::TouchPhase::Ended, finger, p);
+}
+
+void LevelTest::tap(eng::Vec2 p) {
+    down(p);
+    engine_->frame(10'000);
+    up(p);
+    engine_->frame(10'000);
+}
+
+eng::Vec2 LevelTest::centre(const eng::Node* node) {
+    const eng::Rect box = node->boundingBox();
+    return {box.x + box.width / 2, box.y + box.height / 2};
+}
+
+std::vector<std::string> LevelTest::traceFrom(std::size_t from, bool bare) const {
+    std::vector<std::string> out;
+    for (std::size_t i = from; i < trace_.size(); ++i) {
+        out.push_back(bare ? trace_[i].substr(trace_[i].find(' ') + 1) : trace_[i]);
+    }
+    return out;
+}
+
+bool LevelTest::traced(const std::string& line) const {
+    return std::find(trace_.begin(), trace_.end(), line) != trace_.end();
+}
+
+int LevelTest::count(const std::string& line, std::size_t from) const {
+    return static_cast<int>(
+        std::count(trace_.begin() + static_cast<long>(from), trace_.end(), line));
+}
+
+std::string LevelTest::dumpLine(const std::string& path) const {
+    const std::string prefix = "node " + path + " ";
+    for (const std::string& line : eng::dumpScene(*engine_->director().runningScene())) {
+        if (line.rfind(prefix, 0) == 0) return line;
+    }
+    return {};
+}

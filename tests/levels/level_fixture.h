@@ -1,0 +1,43 @@
+// Plays one level scene on the virtual clock, recording the trace.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/engine.h"
+#include "levels/LevelScene.h"
+
+class LevelTest : public ::testing::Test {
+  protected:
+    // Runs the level built by `createScene` as the first scene, at clock 0.
+    void start(std::unique_ptr<eng::Scene> (*createScene)());
+    void TearDown() override;
+
+    LevelScene& level() const;
+    eng::Engine& engine() const { return *engine_; }
+
+    // Runs frames of 10 ms until the clock reads `seconds`.
+    void at(double seconds);
+    void wait(double seconds);
+    void down(eng::Vec2 p, int finger = 0);
+    void up(eng::Vec2 p = {1, 1}, int finger = 0);
+    // Down, one frame, up, one frame.
+    void tap(eng::Vec2 p);
+    // The centre of a node, in layer coordinates.
+    static eng::Vec2 centre(const eng::Node* node);
+
+    // Trace lines from `from` on, without the time stamps' "T " prefix when `bare`.
+    std::vector<std::string> traceFrom(std::size_t from, bool bare = false) const;
+    std::size_t mark() const { return trace_.size(); }
+    bool traced(const std::string& line) const;
+    // The `dump` line of the node at `path`, or "" when there is none.
+    std::string dumpLine(const std::string& path) const;
+    int count(const std::string& line, std::size_t from = 0) const;
+
+  private:
+    std::vector<std::string> trace_;
+    std::unique_ptr<eng::Engine> engine_;
+};
