@@ -80,17 +80,19 @@ struct StagePlan {
     const char* releaseAtEnd = nullptr;
 };
 
+// A girl as the build places her, with her idle animation (frames 1 and 2 of the pattern).
 struct Girl {
     const char* field = "";
     const char* picture = "";
     Pt point;
-    const char* idlePattern = "";  // frames 1 and 2
+    const char* idlePattern = "";
     float idleSeconds = 0;
+};
+
+// The player's boy's walk to a girl and back to his seat.
+struct Walk {
     std::span<const Move> approach;
     std::span<const Move> back;
-    Pt kissBarPoint;
-    Look look;
-    StagePlan plan;
 };
 
 struct Boy {
@@ -123,7 +125,12 @@ struct LevelData {
     const char* backgroundPicture = "";
     std::span<const Decoration> decorations;
     std::span<const DecorationAction> decorationActions;
+    // One row per girl in each of these, girl 1 first.
     std::span<const Girl> girls;
+    std::span<const Walk> walks;
+    std::span<const Pt> kissBarPoints;
+    std::span<const Look> looks;
+    std::span<const StagePlan> plans;  // empty: one green stage without end
     std::span<const Boy> boys;
     Pt seat;
     const char* playerIdlePattern = "Main_Charcter_boy1_%d.png";
@@ -154,7 +161,6 @@ struct LevelData {
     // --- bars and clocks ---
     float levelBarY = 863;
     float watchY = 915;
-    bool hasStages = true;  // orange and red bars, flags and counters
     int levelBarStep = 10;
     float redStagePeriod = 0;
 

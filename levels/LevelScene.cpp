@@ -82,7 +82,7 @@ bool LevelScene::Scene_Setup() {
 
     kissBarFrame = addSprite("kissBarFrame", "Level_back.png", kOffScreen);
     greenBar = addBar(kissBarFrame, "greenBar", "Level_green.png");
-    if (data_.hasStages) {
+    if (hasStages()) {
         orangeBar = addBar(kissBarFrame, "orangeBar", "Level_orange.png");
         redBar = addBar(kissBarFrame, "redBar", "Level_red.png");
     }
@@ -249,7 +249,7 @@ void LevelScene::girlTouched(int girl) {
     mainCharacter->stopAllActions();
     her->stopAllActions();
     mainCharacter->setPicture("Main_Charcter_boy_back.png");
-    runPath(data_.girls[static_cast<std::size_t>(girl - 1)].approach, girl);
+    runPath(data_.walks[static_cast<std::size_t>(girl - 1)].approach, girl);
     if (data_.markDelay > 0) {
         const std::string mark = "Charcter" + std::to_string(girl) + "_Touch";
         scheduleOnce(
@@ -309,7 +309,7 @@ void LevelScene::Touch_Ended(eng::Touch&) {
         mainCharacter->setPicture("Main_Charcter_boy1_1.png");
         mainCharacter->stopAllActions();
         playerIdle();
-        runPath(data_.girls[static_cast<std::size_t>(girl - 1)].back, girl);
+        runPath(data_.walks[static_cast<std::size_t>(girl - 1)].back, girl);
         touchedPupil = 0;
         girlIdle(girl);
     } else if (const level::Boy* boy = boyFor(touchedPupil)) {
@@ -380,8 +380,8 @@ void LevelScene::Progrss_Load(float) {
     }
     schedule(
         "Heart_Particls", [this](float dt) { Heart_Particls(dt); }, data_.heartBurstPeriod);
-    moveKissBar(data_.girls[static_cast<std::size_t>(girl - 1)].kissBarPoint);
-    if (!data_.hasStages) {
+    moveKissBar(data_.kissBarPoints[static_cast<std::size_t>(girl - 1)]);
+    if (!hasStages()) {
         startTick(Stage::Green);
         return;
     }
@@ -400,7 +400,7 @@ void LevelScene::Progrss_Load(float) {
 }
 
 void LevelScene::refuse(int girl) {
-    const level::Refusal kind = data_.girls[static_cast<std::size_t>(girl - 1)].plan.refusal;
+    const level::Refusal kind = data_.plans[static_cast<std::size_t>(girl - 1)].refusal;
     if (kind == level::Refusal::None) return;
     engine().audio().stopAllEffects();
     unschedule("Kiss_Sound");
@@ -432,9 +432,9 @@ void LevelScene::fillTick(Stage stage) {
 
     value = 0;
     bar(stage)->setPercentage(0);
-    if (data_.hasStages) {
+    if (hasStages()) {
         const auto g = static_cast<std::size_t>(girl - 1);
-        const level::StagePlan& plan = data_.girls[g].plan;
+        const level::StagePlan& plan = data_.plans[g];
         const int need = plan.bars[static_cast<std::size_t>(stage)];
         bool ends = false;
         if (need > 0) {
@@ -536,7 +536,7 @@ void LevelScene::Teacher_Light(float) {
 }
 
 void LevelScene::lookAtGirl(int girl) {
-    const level::Look& look = data_.girls[static_cast<std::size_t>(girl - 1)].look;
+    const level::Look& look = data_.looks[static_cast<std::size_t>(girl - 1)];
     const float sx = designScaleX, sy = designScaleY;
     sideBeam->runAction(eng::sequence(
         eng::scaleTo(0.1, 0.2f * sx, 0.2f * sy), eng::scaleTo(0.2, 0.3f * sx, 0.3f * sy),
@@ -780,7 +780,7 @@ void LevelScene::describeState(eng::StateFields& out) const {
     out.emplace_back("timeLeft", std::to_string(timeLeft));
     out.emplace_back("touchedPupil", std::to_string(touchedPupil));
     out.emplace_back("greenFill", std::to_string(greenFill));
-    if (data_.hasStages) {
+    if (hasStages()) {
         out.emplace_back("orangeFill", std::to_string(orangeFill));
         out.emplace_back("redFill", std::to_string(redFill));
         out.emplace_back("greenRounds", join(std::span(greenRounds).first(n),

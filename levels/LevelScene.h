@@ -126,6 +126,8 @@ class LevelScene : public eng::Layer {
     void runDecorationAction(const level::DecorationAction& action);
 
     bool isGirl(int pupil) const;
+    // Levels with stage plans have the orange and red bars, the flags and the counters.
+    bool hasStages() const { return !data_.plans.empty(); }
     const level::Boy* boyFor(int pupil) const;
     void girlTouched(int girl);
     void boyTouched(const level::Boy& boy, eng::Sprite* sprite);

@@ -8,79 +8,61 @@ namespace {
 
 constexpr Pt kSeat{364, 110};
 
-constexpr Pt kTreeLeft[] = {{60, 693}};
-constexpr Pt kTreeRight[] = {{698, 616}};
-constexpr Pt kStars[] = {{77, 776}, {98, 674},  {740, 670}, {632, 524},
-                         {25, 626}, {701, 692}, {746, 527}};
-constexpr Pt kBells[] = {{61, 734},  {55, 680},  {122, 641}, {705, 530},
-                         {721, 753}, {693, 643}, {737, 579}};
-constexpr Pt kMusicStands[] = {{155, 396}, {639, 396}, {383, 340},
-                               {131, 157}, {371, 129}, {657, 164}};
+// clang-format off
+constexpr Pt kTreeLeft[]    = {{60, 693}};
+constexpr Pt kTreeRight[]   = {{698, 616}};
+constexpr Pt kStars[]       = {{77, 776}, {98, 674}, {740, 670}, {632, 524}, {25, 626}, {701, 692}, {746, 527}};
+constexpr Pt kBells[]       = {{61, 734}, {55, 680}, {122, 641}, {705, 530}, {721, 753}, {693, 643}, {737, 579}};
+constexpr Pt kMusicStands[] = {{155, 396}, {639, 396}, {383, 340}, {131, 157}, {371, 129}, {657, 164}};
 
 constexpr Decoration kDecorations[] = {
-    //  field          picture               points          group  anchor
-    {"treeLeft", "tree.png", kTreeLeft, false},
-    {"treeRight", "tree1.png", kTreeRight, false},
-    {"stars", "star.png", kStars, true},
-    {"bells", "bell.png", kBells, true, {0.5f, 1}},
-    {"musicStands", "music_stand1.png", kMusicStands, true},
+    // field          picture             points         group  anchor
+    {"treeLeft",    "tree.png",         kTreeLeft,     false},
+    {"treeRight",   "tree1.png",        kTreeRight,    false},
+    {"stars",       "star.png",         kStars,        true},
+    {"bells",       "bell.png",         kBells,        true,  {0.5f, 1}},  // hung by their top
+    {"musicStands", "music_stand1.png", kMusicStands,  true},
 };
 
 constexpr float kStarDelays[] = {0.5f, 0.7f, 0.9f, 0.5f, 0.6f, 0.8f, 1.0f};
 constexpr float kBellDelays[] = {0.5f, 0.8f, 1.1f, 0.4f, 0.7f, 1.0f, 0.6f};
 constexpr DecorationAction kDecorationActions[] = {
     {"stars", DecorationMotion::Twinkle, kStarDelays},  // Star_Action
-    {"bells", DecorationMotion::Swing, kBellDelays},    // Bell_Action
+    {"bells", DecorationMotion::Swing,   kBellDelays},  // Bell_Action
 };
 
-constexpr Move kApproach12[] = {moveTo({251, 69}, 0.1f), moveTo({250, 258}, 0.3f),
-                                moveToGirl(0.5f)};
-constexpr Move kBack12[] = {moveTo({250, 258}, 0.1f), moveTo({251, 69}, 0.3f), moveTo(kSeat, 0.5f)};
-constexpr Move kApproach3[] = {moveToGirl(0.5f, Ease::SineIn)};
-constexpr Move kBack3[] = {moveTo(kSeat, 0.5f)};
-
-// One green stage without end: no flags, no refusal.
-constexpr StagePlan kEndlessGreen{};
-
 constexpr Girl kGirls[] = {
-    //  field    picture                 point       idle pattern             s/frame
-    {"girl1",
-     "Chacter_Girl1_1.png",
-     {165, 383},
-     "Chacter_Girl1_%d.png",
-     2.0f,
-     kApproach12,
-     kBack12,
-     {145, 482},
-     {10, 40, 1.7f, {1, 1}, 2},
-     kEndlessGreen},
-    {"girl2",
-     "Chacter_Girl2_1.png",
-     {390, 326},
-     "Chacter_Girl2_%d.png",
-     1.8f,
-     kApproach12,
-     kBack12,
-     {380, 433},
-     {-25, 0, 1.7f, {1, 1}, 2},
-     kEndlessGreen},
-    {"girl3",
-     "Chacter_Girl3_1.png",
-     {670, 137},
-     "Chacter_Girl3_%d.png",
-     1.5f,
-     kApproach3,
-     kBack3,
-     {653, 251},
-     {-50, -30, 2.0f, {1.1f, 1.1f}, 2},
-     kEndlessGreen},
+    // field    picture                point       idle pattern            s/frame
+    {"girl1", "Chacter_Girl1_1.png", {165, 383}, "Chacter_Girl1_%d.png", 2.0f},
+    {"girl2", "Chacter_Girl2_1.png", {390, 326}, "Chacter_Girl2_%d.png", 1.8f},
+    {"girl3", "Chacter_Girl3_1.png", {670, 137}, "Chacter_Girl3_%d.png", 1.5f},
+};
+
+constexpr Move kApproach12[] = {moveTo({251, 69}, 0.1f), moveTo({250, 258}, 0.3f), moveToGirl(0.5f)};
+constexpr Move kBack12[]     = {moveTo({250, 258}, 0.1f), moveTo({251, 69}, 0.3f), moveTo(kSeat, 0.5f)};
+constexpr Move kApproach3[]  = {moveToGirl(0.5f, Ease::SineIn)};
+constexpr Move kBack3[]      = {moveTo(kSeat, 0.5f)};
+constexpr Walk kWalks[] = {
+    {kApproach12, kBack12},  // girl 1
+    {kApproach12, kBack12},  // girl 2
+    {kApproach3,  kBack3},   // girl 3
+};
+
+constexpr Pt kKissBarPoints[] = {{145, 482}, {380, 433}, {653, 251}};
+
+constexpr Look kLooks[] = {
+    // side beam  sight line  length  beam growth   turn back
+    {  10,         40,        1.7f,   {1, 1},       2},  // girl 1
+    { -25,          0,        1.7f,   {1, 1},       2},  // girl 2
+    { -50,        -30,        2.0f,   {1.1f, 1.1f}, 2},  // girl 3
 };
 
 constexpr Boy kBoys[] = {
-    //  field   picture              point      pupil  refusal picture
-    {"boy1", "Chacter_Boy1.png", {631, 371}, 4, "Chacter_Boy1_1.png"},
-    {"boy2", "Chacter_Boy2.png", {131, 134}, 5, "Chacter_Boy2_1.png"},
+    // field   picture             point       pupil  refusal picture
+    {"boy1", "Chacter_Boy1.png", {631, 371}, 4,     "Chacter_Boy1_1.png"},
+    {"boy2", "Chacter_Boy2.png", {131, 134}, 5,     "Chacter_Boy2_1.png"},
 };
+// clang-format on
 
 constexpr StartStep kStartOrder[] = {
     {StartKind::GirlIdle, 0},   {StartKind::GirlIdle, 1},   {StartKind::GirlIdle, 2},
@@ -95,6 +77,9 @@ const LevelData kLevel1 = [] {
     d.decorations = kDecorations;
     d.decorationActions = kDecorationActions;
     d.girls = kGirls;
+    d.walks = kWalks;
+    d.kissBarPoints = kKissBarPoints;
+    d.looks = kLooks;
     d.boys = kBoys;
     d.seat = kSeat;
     d.startOrder = kStartOrder;
@@ -117,7 +102,6 @@ const LevelData kLevel1 = [] {
 
     d.levelBarY = 863;
     d.watchY = 915;
-    d.hasStages = false;
     d.levelBarStep = 20;
 
     d.markDelay = 0;

@@ -8,76 +8,72 @@ namespace {
 
 constexpr Pt kSeat{675, 121};
 
-constexpr Pt kTreeLeft[] = {{60, 693}};
+// clang-format off
+constexpr Pt kTreeLeft[]  = {{60, 693}};
 constexpr Pt kTreeRight[] = {{698, 616}};
-constexpr Pt kStars[] = {{77, 776}, {98, 674},  {740, 670}, {632, 524},
-                         {25, 626}, {701, 692}, {746, 527}};
-constexpr Pt kBells[] = {{61, 734},  {55, 680},  {122, 641}, {705, 530},
-                         {721, 753}, {693, 643}, {737, 579}};
-constexpr Pt kStones[] = {{109, 417}, {662, 418}, {123, 152}, {676, 152}, {385, 277}};
+constexpr Pt kStars[]     = {{77, 776}, {98, 674}, {740, 670}, {632, 524}, {25, 626}, {701, 692}, {746, 527}};
+constexpr Pt kBells[]     = {{61, 734}, {55, 680}, {122, 641}, {705, 530}, {721, 753}, {693, 643}, {737, 579}};
+constexpr Pt kStones[]    = {{109, 417}, {662, 418}, {123, 152}, {676, 152}, {385, 277}};
 
 constexpr Decoration kDecorations[] = {
-    //  field        picture             points       group  anchor
-    {"treeLeft", "tree.png", kTreeLeft, false},   {"treeRight", "tree1.png", kTreeRight, false},
-    {"stars", "star.png", kStars, true},          {"bells", "bell.png", kBells, true, {0.5f, 1}},
-    {"stones", "Level7_ston.png", kStones, true},
+    // field        picture            points       group  anchor
+    {"treeLeft",  "tree.png",        kTreeLeft,   false},
+    {"treeRight", "tree1.png",       kTreeRight,  false},
+    {"stars",     "star.png",        kStars,      true},
+    {"bells",     "bell.png",        kBells,      true,  {0.5f, 1}},  // hung by their top
+    {"stones",    "Level7_ston.png", kStones,     true},
 };
 
 constexpr float kStarDelays[] = {0.5f, 0.7f, 0.9f, 0.5f, 0.6f, 0.8f, 1.0f};
 constexpr float kBellDelays[] = {0.5f, 0.8f, 1.1f, 0.4f, 0.7f, 1.0f, 0.6f};
 constexpr DecorationAction kDecorationActions[] = {
     {"stars", DecorationMotion::Twinkle, kStarDelays},  // Star_Action
-    {"bells", DecorationMotion::Swing, kBellDelays},    // Bell_Action
+    {"bells", DecorationMotion::Swing,   kBellDelays},  // Bell_Action
+};
+
+constexpr Girl kGirls[] = {
+    // field    picture                point       idle pattern            s/frame
+    {"girl1", "Chacter_Girl1_1.png", {108, 397}, "Chacter_Girl1_%d.png", 2.0f},
+    {"girl2", "Chacter_Girl2_1.png", {396, 242}, "Chacter_Girl2_%d.png", 1.8f},
+    {"girl3", "Chacter_Girl3_1.png", {129, 127}, "Chacter_Girl3_%d.png", 1.5f},
 };
 
 constexpr Move kApproach1[] = {moveTo({264, 90}, 0.1f), moveTo({218, 264}, 0.2f), moveToGirl(0.5f)};
-constexpr Move kBack1[] = {moveTo({218, 264}, 0.1f), moveTo({264, 90}, 0.2f), moveTo(kSeat, 0.5f)};
+constexpr Move kBack1[]     = {moveTo({218, 264}, 0.1f), moveTo({264, 90}, 0.2f), moveTo(kSeat, 0.5f)};
 constexpr Move kApproach2[] = {moveTo({401, 92}, 0.1f), moveToGirl(0.5f)};
-constexpr Move kBack2[] = {moveTo({401, 92}, 0.2f), moveTo(kSeat, 0.5f)};
+constexpr Move kBack2[]     = {moveTo({401, 92}, 0.2f), moveTo(kSeat, 0.5f)};
 constexpr Move kApproach3[] = {moveToGirl(0.5f)};
-constexpr Move kBack3[] = {moveTo(kSeat, 0.1f)};
-
-constexpr Girl kGirls[] = {
-    //  field    picture                 point       idle pattern             s/frame
-    {"girl1",
-     "Chacter_Girl1_1.png",
-     {108, 397},
-     "Chacter_Girl1_%d.png",
-     2.0f,
-     kApproach1,
-     kBack1,
-     {84, 497},
-     {20, 40, 1.5f, {1, 1}, 2},
-     {{2, 1, 2}, Refusal::Silent, "Relese_Charcter1"}},  // green 2, orange 1, red 2
-    {"girl2",
-     "Chacter_Girl2_1.png",
-     {396, 242},
-     "Chacter_Girl2_%d.png",
-     1.8f,
-     kApproach2,
-     kBack2,
-     {374, 347},
-     {-25, 0, 1.5f, {1, 1}, 2},
-     {{1, 1, 0}, Refusal::None}},  // green 1, orange 1, red without end
-    {"girl3",
-     "Chacter_Girl3_1.png",
-     {129, 127},
-     "Chacter_Girl3_%d.png",
-     1.5f,
-     kApproach3,
-     kBack3,
-     {107, 227},
-     {0, 20, 2.0f, {1, 1.1f}, 2},
-     {{2, 1, 1}, Refusal::Spit}},  // green 2, orange 1, red 1
+constexpr Move kBack3[]     = {moveTo(kSeat, 0.1f)};
+constexpr Walk kWalks[] = {
+    {kApproach1, kBack1},  // girl 1
+    {kApproach2, kBack2},  // girl 2
+    {kApproach3, kBack3},  // girl 3
 };
 
-constexpr Boy kBoys[] = {
-    //  field   picture              point      pupil  refusal picture
-    {"boy2", "Chacter_Boy2.png", {650, 395}, 5, "Chacter_Boy2_1.png"},
+constexpr Pt kKissBarPoints[] = {{84, 497}, {374, 347}, {107, 227}};
+
+constexpr Look kLooks[] = {
+    // side beam  sight line  length  beam growth  turn back
+    {  20,         40,        1.5f,   {1, 1},      2},  // girl 1
+    { -25,          0,        1.5f,   {1, 1},      2},  // girl 2
+    {   0,         20,        2.0f,   {1, 1.1f},   2},  // girl 3
+};
+
+constexpr StagePlan kPlans[] = {
+    // green orange red   refusal            at the plan's last bar
+    {{2,    1,     2},    Refusal::Silent,   "Relese_Charcter1"},  // girl 1
+    {{1,    1,     0},    Refusal::None},                          // girl 2: red without end
+    {{2,    1,     1},    Refusal::Spit},                          // girl 3
 };
 
 // Girl 1's last bar reopens girl 2's orange stage 5 s later.
 constexpr Release kReleases[] = {{"Relese_Charcter1", 2, Stage::Orange}};
+
+constexpr Boy kBoys[] = {
+    // field   picture             point       pupil  refusal picture
+    {"boy2", "Chacter_Boy2.png", {650, 395}, 5,     "Chacter_Boy2_1.png"},
+};
+// clang-format on
 
 constexpr StartStep kStartOrder[] = {
     {StartKind::Decoration, 0}, {StartKind::Decoration, 1}, {StartKind::GirlIdle, 0},
@@ -92,6 +88,10 @@ const LevelData kLevel2 = [] {
     d.decorations = kDecorations;
     d.decorationActions = kDecorationActions;
     d.girls = kGirls;
+    d.walks = kWalks;
+    d.kissBarPoints = kKissBarPoints;
+    d.looks = kLooks;
+    d.plans = kPlans;
     d.boys = kBoys;
     d.seat = kSeat;
     d.startOrder = kStartOrder;
@@ -112,7 +112,6 @@ const LevelData kLevel2 = [] {
 
     d.levelBarY = 863;
     d.watchY = 915;
-    d.hasStages = true;
     d.levelBarStep = 10;
     d.redStagePeriod = 6;
 
