@@ -81,6 +81,7 @@ void Director::applyPending() {
     if (kind == Change::Fade && running_ && pendingFadeLength_ > 0) {
         leaving_ = std::move(running_);
         fadeLength_ = pendingFadeLength_;
+        fadeStart_ = Engine::current().now();
         fadeElapsed_ = 0;
     }
     std::unique_ptr<Scene> old = std::move(running_);
@@ -95,9 +96,11 @@ void Director::dispatch(const std::function<void()>& fn) {
     if (depth_ == 0) applyPending();
 }
 
-void Director::advanceFade(Micros dt) {
+void Director::advanceFade(Micros) {
     if (!leaving_) return;
-    fadeElapsed_ += dt;
+    // Measured on the clock: a fade asked for by a timer (after this frame's clock step) lasts
+    // as long as one asked for by a touch (before it).
+    fadeElapsed_ = Engine::current().now() - fadeStart_;
     if (fadeElapsed_ >= fadeLength_) {
         leaving_.reset();
         fadeElapsed_ = 0;

@@ -89,7 +89,8 @@ class Director {
 
     // Runs `fn` as one callback dispatch; a scene change it asked for is applied afterwards.
     void dispatch(const std::function<void()>& fn);
-    // Advances a running fade; at its end the old scene is destroyed.
+    // Advances a running fade to the clock's reading; at its end (its length after the clock
+    // reading of its request) the old scene is destroyed.
     void advanceFade(Micros dt);
     // The fade's progress 0..1, or -1 when none runs.
     float fadeProgress() const;
@@ -110,6 +111,7 @@ class Director {
     bool pendingFade_ = false;
     Micros pendingFadeLength_ = 0;
     Micros fadeLength_ = 0;
+    Micros fadeStart_ = 0;
     Micros fadeElapsed_ = 0;
     int depth_ = 0;
     bool animating_ = true;
