@@ -45,11 +45,13 @@ std::vector<std::string> Run::at(const std::string& time) const {
 }
 
 std::vector<std::vector<std::string>> Run::dumps() const {
+    auto path = [](const std::string& line) { return line.substr(0, line.find(' ', 5)); };
     std::vector<std::vector<std::string>> all;
     bool inDump = false;
     for (const std::string& line : out) {
         const bool node = line.rfind("node ", 0) == 0;
-        if (node && !inDump) all.emplace_back();
+        // Dumps printed back to back: each starts again at the scene's first node.
+        if (node && (!inDump || path(line) == path(all.back().front()))) all.emplace_back();
         if (node) all.back().push_back(line);
         inDump = node;
     }

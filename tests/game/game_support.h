@@ -22,7 +22,7 @@ struct Run {
     std::vector<std::string> trace() const;
     // The trace lines stamped `time` ("12.500"), without the stamp.
     std::vector<std::string> at(const std::string& time) const;
-    // Each `dump` in order, one line per node.
+    // Each `dump` in order, one line per node (a dump starts at the scene's first node).
     std::vector<std::vector<std::string>> dumps() const;
 };
 
