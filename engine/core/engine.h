@@ -74,6 +74,10 @@ class Engine {
     // Particle effects advance each frame after the actions, in creation order.
     void addParticles(ParticleSystem* p);
     void removeParticles(ParticleSystem* p);
+    // Effects still stepped each frame (a finished one is not).
+    std::size_t activeParticleSystems() const { return particles_.size(); }
+    // Seeds effects by their creation order in this engine: the same run, the same particles.
+    std::uint32_t nextParticleSeed() { return particleSeed_++; }
 
   private:
     struct QueuedTouch {
@@ -95,6 +99,7 @@ class Engine {
     ActionManager actions_;
     TouchDispatcher touches_;
     std::vector<ParticleSystem*> particles_;
+    std::uint32_t particleSeed_ = 0x5eed;
     Application* app_ = nullptr;
     std::deque<QueuedTouch> touchQueue_;
     std::deque<bool> lifeQueue_;  // true = to the background

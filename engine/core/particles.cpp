@@ -93,15 +93,15 @@ std::unique_ptr<ParticleSystem> ParticleSystem::create(std::string_view file) {
 
 std::unique_ptr<ParticleSystem> ParticleSystem::create(const ParticleConfig& config,
                                                        std::string file) {
-    static std::uint32_t created = 0;
+    Engine& e = Engine::current();
     auto p = std::make_unique<ParticleSystem>();
     p->config_ = config;
     p->file_ = std::move(file);
-    // Each effect draws from its own generator, seeded by creation order: the same run gives
-    // the same particles, and the game's logic draws nothing from it.
-    p->rng_.seed(0x5eed + (created++));
+    // Each effect draws from its own generator, seeded by its creation order in this engine:
+    // the same run gives the same particles, and the game's logic draws nothing from it.
+    p->rng_.seed(e.nextParticleSeed());
     p->particles_.reserve(static_cast<std::size_t>(std::max(0, config.maxParticles)));
-    Engine::current().addParticles(p.get());
+    e.addParticles(p.get());
     return p;
 }
 
