@@ -85,18 +85,19 @@ int runScript(Application& app, std::istream& script, const std::string& scriptN
     } else {
         store = std::make_unique<FileStore>(options.settingsPath);
     }
-    for (const auto& [key, text] : options.presets) {
+    struct Preset {
+        std::string key;
         bool isBool = false;
         int value = 0;
-        if (!parsePreset(text, isBool, value)) {
+    };
+    std::vector<Preset> presets;
+    for (const auto& [key, text] : options.presets) {
+        Preset p{key};
+        if (!parsePreset(text, p.isBool, p.value)) {
             err << "--set " << key << "=" << text << ": the value must be true, false or an int\n";
             return 2;
         }
-        if (isBool) {
-            store->setBool(key, value != 0);
-        } else {
-            store->setInt(key, value);
-        }
+        presets.push_back(p);
     }
 
     EngineConfig config;
@@ -104,6 +105,15 @@ int runScript(Application& app, std::istream& script, const std::string& scriptN
     config.store = std::move(store);
     config.traceSink = [&out](const std::string& line) { out << line << '\n'; };
     Engine engine(std::move(config));
+    // Into the untraced store, once the engine exists: a settings file that cannot be read is
+    // then reported in the trace like any other engine message.
+    for (const Preset& p : presets) {
+        if (p.isBool) {
+            engine.rawStore().setBool(p.key, p.value != 0);
+        } else {
+            engine.rawStore().setInt(p.key, p.value);
+        }
+    }
     if (options.onEngine) options.onEngine(engine);
     engine.setApplication(&app);
 
