@@ -32,7 +32,8 @@ constexpr Move moveToGirl(float seconds, Ease ease = Ease::None) {
     return {{}, seconds, ease, true};
 }
 
-// A single decoration sprite, or a group of one picture at several points ("stars.1" ...).
+// A single decoration sprite, or a group at several points ("stars.1" ...) of one picture, or
+// of one picture per sprite when `pictures` is given.
 struct Decoration {
     const char* field = "";
     const char* picture = "";
@@ -40,6 +41,7 @@ struct Decoration {
     bool group = false;
     Pt anchor{0.5f, 0.5f};
     int z = 0;
+    std::span<const char* const> pictures{};
 };
 
 // An endless action on every sprite of a decoration group, each with its own delay.
@@ -65,20 +67,59 @@ struct Look {
 enum class Stage { Green, Orange, Red };
 constexpr int kStages = 3;
 
+// How a stage of a girl's plan ends.
+enum class StageRule {
+    Absent,         // she has no such stage: its tick does nothing for her
+    Bars,           // ends after `bars` full bars (green: greenRounds; red: redRounds)
+    Endless,        // never ends
+    OnePerKiss,     // each full bar stops the tick and hides the bar; the stage never ends
+    EndlessHidden,  // never ends, but every full bar hides the bar
+};
+struct StageStep {
+    StageRule rule = StageRule::Absent;
+    int bars = 0;
+};
+constexpr StageStep bars(int n) {
+    return {StageRule::Bars, n};
+}
+constexpr StageStep kEndless{StageRule::Endless, 0};
+constexpr StageStep kAbsent{StageRule::Absent, 0};
+constexpr StageStep kOnePerKiss{StageRule::OnePerKiss, 0};
+constexpr StageStep kEndlessHidden{StageRule::EndlessHidden, 0};
+
 // What a girl does at a kiss start once her plan is finished.
 enum class Refusal {
-    None,    // her plan never ends
-    Silent,  // sounds stopped, kiss sound and ticks cancelled, bar frame away; hearts go on
-    Spit,    // the same with a spit, and the heart bursts cancelled too
+    None,         // her plan never ends
+    Silent,       // sounds stopped, kiss sound and ticks cancelled, bar away; hearts go on
+    Spit,         // the same with a spit, and the heart bursts cancelled too
+    SpitRelease,  // a spit, hearts cancelled, bar away, her release registered; ticks go on
+    SpitBare,     // a spit and the hearts cancelled before the kiss start touches anything
 };
 
-// Full bars that end each stage (0: the stage never ends), and what ends the plan.
+// A girl's stage plan: green, orange, red, in that order.
 struct StagePlan {
-    std::array<int, kStages> bars{0, 0, 0};
+    std::array<StageStep, kStages> stages{kEndless, kAbsent, kAbsent};
     Refusal refusal = Refusal::None;
-    // The one-shot release registered by the plan's last bar (nullptr: none).
-    const char* releaseAtEnd = nullptr;
+    // The one-shot release registered by the plan's last bar (and a SpitRelease refusal).
+    const char* release = nullptr;
+    // The green stage's end also hides the bar.
+    bool hideOnGreenEnd = false;
 };
+
+// A release: a one-shot 5 s after it is registered, running its steps in order.
+enum class ReleaseOp { SetFlag, ClearFlag, ResetRedRounds, ResetGreenRounds };
+struct ReleaseStep {
+    ReleaseOp op = ReleaseOp::ClearFlag;
+    int girl = 0;  // 1-based
+    Stage stage = Stage::Green;
+};
+struct Release {
+    const char* name = "";
+    std::span<const ReleaseStep> steps;
+};
+
+// A touched girl counts as touched at once, or by a one-shot after her mark delay.
+constexpr float kAtOnce = -1;
 
 // A girl as the build places her, with her idle animation (frames 1 and 2 of the pattern).
 struct Girl {
@@ -87,6 +128,7 @@ struct Girl {
     Pt point;
     const char* idlePattern = "";
     float idleSeconds = 0;
+    float markDelay = kAtOnce;
 };
 
 // The player's boy's walk to a girl and back to his seat.
@@ -101,13 +143,6 @@ struct Boy {
     Pt point;
     int pupil = 0;  // the touchedPupil value a touch on him gives
     const char* refusalPicture = "";
-};
-
-// What a release one-shot reopens: a girl's stage flag cleared, and the red counter reset.
-struct Release {
-    const char* name = "";
-    int girl = 0;  // 1-based
-    Stage reopens = Stage::Orange;
 };
 
 // The build step's last calls, in the level's order.
@@ -130,15 +165,12 @@ struct LevelData {
     std::span<const Walk> walks;
     std::span<const Pt> kissBarPoints;
     std::span<const Look> looks;
-    std::span<const StagePlan> plans;  // empty: one green stage without end
+    std::span<const StagePlan> plans;  // empty: one green stage without end, one bar
     std::span<const Boy> boys;
     Pt seat;
     const char* playerIdlePattern = "Main_Charcter_boy1_%d.png";
     float playerIdleSeconds = 1.5f;
     std::span<const StartStep> startOrder;
-    // The countdown and the teacher's cycle are registered before the "more" button (level 1)
-    // or after it.
-    bool clocksBeforeMore = false;
 
     // --- the teacher ---
     const char* notLookingPicture = "";
@@ -152,10 +184,12 @@ struct LevelData {
     Pt probePoint;
     Pt probeStartScale{0.5f, 0.5f};
     Pt frontBeamPoint;
+    // Door pictures built after the teacher group.
+    std::span<const Decoration> door;
     float teacherPeriod = 10;
     const char* lookSound = "cartoon_up.mp3";
     const char* catchSound = "derp_yell.mp3";
-    bool catchNeedsNotCaught = true;
+    bool catchNeedsNotCaught = false;
     bool turnBackWhileCaught = true;
 
     // --- bars and clocks ---
@@ -165,9 +199,9 @@ struct LevelData {
     float redStagePeriod = 0;
 
     // --- touches and kisses ---
-    float markDelay = 0;  // 0: the girl counts as touched at once
     float kissStartDelay = 0.7f;
     float kissSoundPeriod = 1;
+    bool kissSoundRepeats = true;  // else one sound, kissSoundPeriod after the touch
     float heartBurstPeriod = 0.5f;
     bool resetProbeScaleAtTouchEnd = true;
     Pt probeResetScale{1, 1};
@@ -177,6 +211,8 @@ struct LevelData {
     std::span<const Release> releases;
 
     // --- the end ---
+    bool gameOverStopsHearts = false;
+    bool completionStopsAllTicks = false;  // else only the green tick
     Pt completeWalkTarget;
     bool storesProgress = true;  // the last level stores nothing
     bool hasNext = true;         // the last level's panel has no next button

@@ -1,6 +1,7 @@
 #include "levels/LevelScene.h"
 
 #include <cstdio>
+#include <string_view>
 
 #include "app/Progress.h"
 #include "app/Sound.h"
@@ -88,6 +89,7 @@ bool LevelScene::Scene_Setup() {
     }
 
     buildTeacher();
+    addDecorations(data_.door);
 
     levelBarFrame = addSprite("levelBarFrame", "Main_back.png",
                               {visibleSize.width / 2 / designScaleX, data_.levelBarY});
@@ -118,6 +120,18 @@ bool LevelScene::Scene_Setup() {
     return true;
 }
 
+void LevelScene::addDecorations(std::span<const level::Decoration> decorations) {
+    for (const level::Decoration& d : decorations) {
+        for (std::size_t i = 0; i < d.points.size(); ++i) {
+            const std::string name =
+                d.group ? screens::indexedName(d.field, static_cast<int>(i) + 1) : d.field;
+            const char* picture = d.pictures.empty() ? d.picture : d.pictures[i];
+            eng::Sprite* sprite = addSprite(name.c_str(), picture, d.points[i], d.z);
+            sprite->setAnchor({d.anchor.x, d.anchor.y});
+        }
+    }
+}
+
 void LevelScene::buildTeacher() {
     teacher = addSprite("teacher", data_.notLookingPicture, data_.teacherPoint);
     if (data_.hasTeacherStand) {
@@ -144,26 +158,13 @@ void LevelScene::buildTeacher() {
 }
 
 void LevelScene::startClocks() {
-    auto clocks = [this] {
-        schedule(
-            "timer", [this](float dt) { timer(dt); }, 1.0);
-        schedule(
-            "Teacher_Light1", [this](float dt) { Teacher_Light1(dt); }, data_.teacherPeriod);
-    };
-    auto more = [this] {
-        moreButton = addSprite("moreButton", "more.png", {725, 745}, 10);
-        const float m = (designScaleX + designScaleY) / 2;
-        moreButton->runAction(eng::repeatForever(
-            eng::sequence(eng::delay(2), eng::rotateBy(0.5, 180), eng::rotateBy(0.5, 180),
-                          eng::scaleTo(0.2, 0.9f * m), eng::scaleTo(0.2, m))));
-    };
-    if (data_.clocksBeforeMore) {
-        clocks();
-        more();
-    } else {
-        more();
-        clocks();
-    }
+    moreButton = addSprite("moreButton", "more.png", {725, 745}, 10);
+    const float m = (designScaleX + designScaleY) / 2;
+    moreButton->runAction(eng::repeatForever(
+        eng::sequence(eng::delay(2), eng::rotateBy(0.5, 180), eng::rotateBy(0.5, 180),
+                      eng::scaleTo(0.2, 0.9f * m), eng::scaleTo(0.2, m))));
+    every("timer", 1.0, &LevelScene::timer);
+    every("Teacher_Light1", data_.teacherPeriod, &LevelScene::Teacher_Light1);
 }
 
 void LevelScene::startIdle(const level::StartStep& step) {
@@ -244,21 +245,24 @@ bool LevelScene::Touch_Began(eng::Touch& touch) {
 }
 
 void LevelScene::girlTouched(int girl) {
-    if (data_.markDelay <= 0) touchedPupil = girl;
+    const float markDelay = data_.girls[static_cast<std::size_t>(girl - 1)].markDelay;
+    if (markDelay < 0) touchedPupil = girl;
     eng::Sprite* her = girls[static_cast<std::size_t>(girl - 1)];
     mainCharacter->stopAllActions();
     her->stopAllActions();
     mainCharacter->setPicture("Main_Charcter_boy_back.png");
     runPath(data_.walks[static_cast<std::size_t>(girl - 1)].approach, girl);
-    if (data_.markDelay > 0) {
+    if (markDelay >= 0) {
         const std::string mark = "Charcter" + std::to_string(girl) + "_Touch";
         scheduleOnce(
-            mark, [this, girl](float) { touchedPupil = girl; }, data_.markDelay);
+            mark, [this, girl](float) { touchedPupil = girl; }, markDelay);
     }
-    scheduleOnce(
-        "Progrss_Load", [this](float dt) { Progrss_Load(dt); }, data_.kissStartDelay);
-    schedule(
-        "Kiss_Sound", [this](float dt) { Kiss_Sound(dt); }, data_.kissSoundPeriod);
+    after("Progrss_Load", data_.kissStartDelay, &LevelScene::Progrss_Load);
+    if (data_.kissSoundRepeats) {
+        every("Kiss_Sound", data_.kissSoundPeriod, &LevelScene::Kiss_Sound);
+    } else {
+        after("Kiss_Sound", data_.kissSoundPeriod, &LevelScene::Kiss_Sound);
+    }
 }
 
 void LevelScene::boyTouched(const level::Boy& boy, eng::Sprite* sprite) {
@@ -301,8 +305,7 @@ void LevelScene::Touch_Ended(eng::Touch&) {
         }
         moveKissBar(kOffScreen);
         if (data_.teacherBackAtTouchEnd) {
-            schedule(
-                "Teacher_Light1", [this](float dt) { Teacher_Light1(dt); }, data_.teacherPeriod);
+            every("Teacher_Light1", data_.teacherPeriod, &LevelScene::Teacher_Light1);
         }
         stopTicks();
         unschedule("Heart_Particls");
@@ -355,9 +358,11 @@ eng::ProgressTimer* LevelScene::bar(Stage stage) const {
 }
 
 void LevelScene::startTick(Stage stage) {
-    schedule(
-        kStageTick[static_cast<int>(stage)], [this, stage](float) { fillTick(stage); },
-        kTickSeconds);
+    constexpr Family kTick[level::kStages] = {&LevelScene::Green_Progress_update,
+                                              &LevelScene::Orange_Progress_update,
+                                              &LevelScene::Red_Progress_update};
+    const auto i = static_cast<std::size_t>(stage);
+    every(kStageTick[i], kTickSeconds, kTick[i]);
 }
 
 void LevelScene::stopTick(Stage stage) {
@@ -369,46 +374,68 @@ void LevelScene::stopTicks() {
         stopTick(s);
 }
 
+const level::StagePlan* LevelScene::planOf(int girl) const {
+    if (!hasStages() || !isGirl(girl)) return nullptr;
+    return &data_.plans[static_cast<std::size_t>(girl - 1)];
+}
+
+std::optional<Stage> LevelScene::openStage(int girl) const {
+    const level::StagePlan* plan = planOf(girl);
+    if (!plan) return Stage::Green;
+    const auto& done = stageDone[static_cast<std::size_t>(girl - 1)];
+    for (int s = 0; s < level::kStages; ++s) {
+        const auto i = static_cast<std::size_t>(s);
+        if (plan->stages[i].rule != level::StageRule::Absent && !done[i]) return Stage{s};
+    }
+    return std::nullopt;
+}
+
+void LevelScene::teacherToRed() {
+    every("Teacher_Light1", data_.redStagePeriod, &LevelScene::Teacher_Light1);
+}
+
 void LevelScene::Progrss_Load(float) {
     if (!isGirl(touchedPupil)) return;
     const int girl = touchedPupil;
+    const std::optional<Stage> open = openStage(girl);
+    const level::StagePlan* plan = planOf(girl);
+    // A bare refusal leaves the bars, the hearts and the bar frame as they are.
+    if (!open && plan->refusal == level::Refusal::SpitBare) {
+        refuse(girl);
+        return;
+    }
     if (data_.resetFillsAtKissStart) {
         for (Stage s : {Stage::Green, Stage::Orange, Stage::Red}) {
             fill(s) = 0;
             if (bar(s)) bar(s)->setPercentage(0);
         }
     }
-    schedule(
-        "Heart_Particls", [this](float dt) { Heart_Particls(dt); }, data_.heartBurstPeriod);
+    every("Heart_Particls", data_.heartBurstPeriod, &LevelScene::Heart_Particls);
     moveKissBar(data_.kissBarPoints[static_cast<std::size_t>(girl - 1)]);
-    if (!hasStages()) {
-        startTick(Stage::Green);
+    if (!open) {
+        refuse(girl);
         return;
     }
-    const auto& done = stageDone[static_cast<std::size_t>(girl - 1)];
-    if (!done[0]) {
-        startTick(Stage::Green);
-    } else if (!done[1]) {
-        startTick(Stage::Orange);
-    } else if (!done[2]) {
-        schedule(
-            "Teacher_Light1", [this](float dt) { Teacher_Light1(dt); }, data_.redStagePeriod);
-        startTick(Stage::Red);
-    } else {
-        refuse(girl);
-    }
+    if (*open == Stage::Red) teacherToRed();
+    startTick(*open);
 }
 
 void LevelScene::refuse(int girl) {
-    const level::Refusal kind = data_.plans[static_cast<std::size_t>(girl - 1)].refusal;
-    if (kind == level::Refusal::None) return;
+    const level::StagePlan& plan = *planOf(girl);
+    using level::Refusal;
+    if (plan.refusal == Refusal::None) return;
     engine().audio().stopAllEffects();
     unschedule("Kiss_Sound");
-    if (kind == level::Refusal::Spit) {
+    if (plan.refusal != Refusal::Silent) {
         effect("person_spit_003.mp3");
         unschedule("Heart_Particls");
     }
-    stopTicks();
+    if (plan.refusal == Refusal::SpitBare) return;
+    if (plan.refusal == Refusal::SpitRelease) {
+        registerRelease(plan.release);
+    } else {
+        stopTicks();
+    }
     moveKissBar(kOffScreen);
 }
 
@@ -425,6 +452,10 @@ void LevelScene::Red_Progress_update(float) {
 void LevelScene::fillTick(Stage stage) {
     if (!isGirl(touchedPupil)) return;
     const int girl = touchedPupil;
+    const level::StagePlan* plan = planOf(girl);
+    const auto si = static_cast<std::size_t>(stage);
+    // A tick does nothing for a girl whose plan lacks its stage.
+    if (plan && plan->stages[si].rule == level::StageRule::Absent) return;
     int& value = fill(stage);
     value += kFillStep;
     bar(stage)->setPercentage(static_cast<float>(value));
@@ -432,72 +463,110 @@ void LevelScene::fillTick(Stage stage) {
 
     value = 0;
     bar(stage)->setPercentage(0);
-    if (hasStages()) {
-        const auto g = static_cast<std::size_t>(girl - 1);
-        const level::StagePlan& plan = data_.plans[g];
-        const int need = plan.bars[static_cast<std::size_t>(stage)];
-        bool ends = false;
-        if (need > 0) {
-            if (need == 1) {
-                ends = true;
-            } else if (stage == Stage::Red) {
-                ends = ++redRounds == need;
-            } else {
-                ends = ++greenRounds[g] == need;
-            }
-        }
-        if (ends) {
-            stageDone[g][static_cast<std::size_t>(stage)] = true;
-            stopTick(stage);
-            if (stage == Stage::Red) {
-                if (plan.releaseAtEnd) {
-                    for (const level::Release& r : data_.releases) {
-                        if (std::string_view(r.name) == plan.releaseAtEnd) {
-                            scheduleOnce(
-                                r.name, [this, &r](float) { release(r); }, 5.0);
-                        }
-                    }
-                }
-                moveKissBar(kOffScreen);
-            } else {
-                const Stage next = stage == Stage::Green ? Stage::Orange : Stage::Red;
-                if (next == Stage::Red) {
-                    schedule(
-                        "Teacher_Light1", [this](float dt) { Teacher_Light1(dt); },
-                        data_.redStagePeriod);
-                }
-                startTick(next);
-            }
-        }
-    }
-    fullBar(stage, girl);
+    if (plan) stageBarDone(stage, girl, *plan);
+    fullBar(stage);
 }
 
-bool LevelScene::fullBar(Stage stage, int) {
+void LevelScene::stageBarDone(Stage stage, int girl, const level::StagePlan& plan) {
+    const auto g = static_cast<std::size_t>(girl - 1);
+    const auto si = static_cast<std::size_t>(stage);
+    const level::StageStep step = plan.stages[si];
+    switch (step.rule) {
+        case level::StageRule::Absent:
+        case level::StageRule::Endless:
+            return;
+        case level::StageRule::OnePerKiss:
+            stopTick(stage);
+            moveKissBar(kOffScreen);
+            return;
+        case level::StageRule::EndlessHidden:
+            moveKissBar(kOffScreen);
+            return;
+        case level::StageRule::Bars:
+            break;
+    }
+    int& rounds = stage == Stage::Green ? greenRounds[g]
+                  : stage == Stage::Red ? redRounds
+                                        : orangeRounds_[g];
+    if (step.bars > 1 && ++rounds < step.bars) return;
+
+    // The stage ends: the next one of her plan starts, or the plan is over.
+    stageDone[g][si] = true;
+    stopTick(stage);
+    std::optional<Stage> next;
+    for (int s = static_cast<int>(stage) + 1; s < level::kStages && !next; ++s) {
+        if (plan.stages[static_cast<std::size_t>(s)].rule != level::StageRule::Absent)
+            next = Stage{s};
+    }
+    if (!next) {
+        moveKissBar(kOffScreen);
+        registerRelease(plan.release);
+        return;
+    }
+    if (stage == Stage::Green && plan.hideOnGreenEnd) moveKissBar(kOffScreen);
+    if (*next == Stage::Red) teacherToRed();
+    startTick(*next);
+}
+
+void LevelScene::fullBar(Stage stage) {
     levelProgress += data_.levelBarStep;
     levelBar->setPercentage(static_cast<float>(levelProgress));
-    if (levelProgress != 100 || isCaught) return false;
+    if (levelProgress != 100 || isCaught) return;
     isLevelComplete = true;
     moveKissBar(kOffScreen);
     stopTick(stage);
-    scheduleOnce(
-        "Level_Complete_Action", [this](float dt) { Level_Complete_Action(dt); }, 0.5);
-    return true;
+    after("Level_Complete_Action", 0.5, &LevelScene::Level_Complete_Action);
 }
 
-void LevelScene::release(const level::Release& r) {
-    stageDone[static_cast<std::size_t>(r.girl - 1)][static_cast<std::size_t>(r.reopens)] = false;
-    redRounds = 0;
+void LevelScene::registerRelease(const char* name) {
+    if (!name) return;
+    for (const level::Release& r : data_.releases) {
+        if (std::string_view(r.name) == name) {
+            const level::Release* release = &r;
+            scheduleOnce(
+                r.name, [this, release](float) { runRelease(*release); }, 5.0);
+        }
+    }
+}
+
+void LevelScene::runRelease(const level::Release& r) {
+    for (const level::ReleaseStep& step : r.steps) {
+        const auto g = static_cast<std::size_t>(step.girl - 1);
+        switch (step.op) {
+            case level::ReleaseOp::SetFlag:
+                stageDone[g][static_cast<std::size_t>(step.stage)] = true;
+                break;
+            case level::ReleaseOp::ClearFlag:
+                stageDone[g][static_cast<std::size_t>(step.stage)] = false;
+                break;
+            case level::ReleaseOp::ResetRedRounds:
+                redRounds = 0;
+                break;
+            case level::ReleaseOp::ResetGreenRounds:
+                greenRounds[g] = 0;
+                break;
+        }
+    }
 }
 
 void LevelScene::Heart_Particls(float) {
+    // Bursts that have finished show nothing; sweeping them keeps a kiss that runs on for the
+    // life of the scene from growing it without bound.
+    std::vector<eng::Node*> finished;
+    for (const auto& child : children()) {
+        auto* burst = dynamic_cast<eng::ParticleSystem*>(child.get());
+        if (burst && burst->isFinished()) finished.push_back(burst);
+    }
+    for (eng::Node* burst : finished)
+        burst->removeFromParent();
+
     auto burst = eng::ParticleSystem::create("Heart.plist");
     burst->setName("heartParticles");
     burst->setScale(designScaleX, designScaleY);
-    eng::ParticleSystem* raw = addChild(std::move(burst), 6);
-    heartParticles = raw;
-    if (isGirl(touchedPupil))
-        raw->setPosition(girls[static_cast<std::size_t>(touchedPupil - 1)]->position());
+    heartParticles = addChild(std::move(burst), 6);
+    if (isGirl(touchedPupil)) {
+        heartParticles->setPosition(girls[static_cast<std::size_t>(touchedPupil - 1)]->position());
+    }
 }
 
 void LevelScene::Kiss_Sound(float) {
@@ -510,10 +579,8 @@ void LevelScene::Kiss_Sound(float) {
 void LevelScene::Teacher_Light1(float) {
     warningSign->setOpacity(255);
     warningSign->runAction(eng::repeatForever(eng::blink(0.5, 2)));
-    scheduleOnce(
-        "Teacher_Light2", [this](float dt) { Teacher_Light2(dt); }, 1.0);
-    scheduleOnce(
-        "Teacher_Light", [this](float dt) { Teacher_Light(dt); }, 2.0);
+    after("Teacher_Light2", 1.0, &LevelScene::Teacher_Light2);
+    after("Teacher_Light", 2.0, &LevelScene::Teacher_Light);
 }
 
 void LevelScene::Teacher_Light2(float) {
@@ -528,8 +595,7 @@ void LevelScene::Teacher_Light(float) {
     if (touchedPupil == 0) {
         frontBeam->runAction(
             eng::sequence(eng::scaleTo(1, designScaleX, designScaleY), eng::scaleTo(1, 0)));
-        scheduleOnce(
-            "Teache_Change_Image", [this](float dt) { Teache_Change_Image(dt); }, 1.0);
+        after("Teache_Change_Image", 1.0, &LevelScene::Teache_Change_Image);
     } else if (isGirl(touchedPupil)) {
         lookAtGirl(touchedPupil);
     }
@@ -542,8 +608,7 @@ void LevelScene::lookAtGirl(int girl) {
         eng::scaleTo(0.1, 0.2f * sx, 0.2f * sy), eng::scaleTo(0.2, 0.3f * sx, 0.3f * sy),
         eng::scaleTo(0.3, 0.5f * sx, 0.5f * sy), eng::scaleTo(0.4, 0.7f * sx, 0.7f * sy),
         eng::scaleTo(0.5, look.beamGrowth.x * sx, look.beamGrowth.y * sy), eng::scaleTo(0.9, 0)));
-    scheduleOnce(
-        "Teache_Change_Image", [this](float dt) { Teache_Change_Image(dt); }, look.turnBackDelay);
+    after("Teache_Change_Image", look.turnBackDelay, &LevelScene::Teache_Change_Image);
     sideBeam->setRotation(look.sideBeamAngle);
     lightProbe->setRotation(look.probeAngle);
     lightProbe->setScaleY(look.probeLength * sy);
@@ -559,8 +624,7 @@ void LevelScene::catchPlayer() {
     stopTick(Stage::Green);
     unschedule("Heart_Particls");
     mainCharacter->stopAllActions();
-    scheduleOnce(
-        "Game_Over", [this](float dt) { Game_Over(dt); }, 2.0);
+    after("Game_Over", 2.0, &LevelScene::Game_Over);
 }
 
 void LevelScene::Teache_Change_Image(float) {
@@ -600,6 +664,7 @@ void LevelScene::Game_Over(float) {
     unschedule("timer");
     stopTicks();
     unschedule("Teacher_Light1");
+    if (data_.gameOverStopsHearts) unschedule("Heart_Particls");
 
     gameOverMenus[0] =
         addPanelItem("gameOverMenus.panel", "Level_Complete_panel.png", {}, {}, 10000, true);
@@ -634,7 +699,11 @@ void LevelScene::Level_Complete_Action(float) {
     engine().audio().stopAllEffects();
     unschedule("timer");
     unschedule("Heart_Particls");
-    stopTick(Stage::Green);
+    if (data_.completionStopsAllTicks) {
+        stopTicks();
+    } else {
+        stopTick(Stage::Green);
+    }
     unschedule("Teacher_Light1");
     moveKissBar(kOffScreen);
     mainCharacter->setPicture("Main_Charcter_boy1_2.png");
@@ -654,8 +723,7 @@ void LevelScene::Level_Complete_Action(float) {
         Current_Level_Int = store.getInt(kGetCurrentLevelKey);
         eng::log("Current_Level_Int==================%d", Current_Level_Int);
     }
-    scheduleOnce(
-        "Level_Complete", [this](float dt) { Level_Complete(dt); }, 1.0);
+    after("Level_Complete", 1.0, &LevelScene::Level_Complete);
 }
 
 void LevelScene::Level_Complete(float) {
@@ -730,10 +798,8 @@ void LevelScene::Pause_Btn_Click() {
 
 void LevelScene::Resume_Method() {
     effect("Otherbutton.mp3");
-    schedule(
-        "timer", [this](float dt) { timer(dt); }, 1.0);
-    schedule(
-        "Teacher_Light1", [this](float dt) { Teacher_Light1(dt); }, data_.teacherPeriod);
+    every("timer", 1.0, &LevelScene::timer);
+    every("Teacher_Light1", data_.teacherPeriod, &LevelScene::Teacher_Light1);
     pauseMenus[0].menu->setPosition(-10000000, -1000000);
     for (std::size_t i = 1; i < pauseMenus.size(); ++i) {
         pauseMenus[i].menu->setPosition(-10000000, -10000000);

@@ -4,6 +4,8 @@
 #pragma once
 
 #include <array>
+#include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -115,9 +117,23 @@ class LevelScene : public eng::Layer {
     const level::LevelData& data_;
 
   private:
+    // Full orange bars per girl, for plans whose orange stage takes more than one.
+    std::array<int, kMaxGirls> orangeRounds_{};
+
+    using Family = void (LevelScene::*)(float);
+    // Timers named after the family they run.
+    void every(const char* name, double period, Family fn) {
+        schedule(
+            name, [this, fn](float dt) { (this->*fn)(dt); }, period);
+    }
+    void after(const char* name, double delay, Family fn) {
+        scheduleOnce(
+            name, [this, fn](float dt) { (this->*fn)(dt); }, delay);
+    }
     eng::Vec2 place(level::Pt p) const { return {p.x * designScaleX, p.y * designScaleY}; }
     eng::Sprite* addSprite(const char* name, const char* picture, level::Pt at, int z = 0);
     eng::ProgressTimer* addBar(eng::Node* frame, const char* name, const char* picture);
+    void addDecorations(std::span<const level::Decoration> decorations);
     void buildTeacher();
     void startClocks();
     void startIdle(const level::StartStep& step);
@@ -139,9 +155,16 @@ class LevelScene : public eng::Layer {
     void stopTick(level::Stage stage);
     void stopTicks();
     void fillTick(level::Stage stage);
-    bool fullBar(level::Stage stage, int girl);
+    // A full bar of `stage` for `girl`: her plan's step, before the full-bar steps.
+    void stageBarDone(level::Stage stage, int girl, const level::StagePlan& plan);
+    void fullBar(level::Stage stage);
+    const level::StagePlan* planOf(int girl) const;
+    // The first stage of her plan not yet done; nothing when her plan is finished.
+    std::optional<level::Stage> openStage(int girl) const;
+    void teacherToRed();
     void refuse(int girl);
-    void release(const level::Release& r);
+    void registerRelease(const char* name);
+    void runRelease(const level::Release& r);
     void lookAtGirl(int girl);
     void catchPlayer();
 

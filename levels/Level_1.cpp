@@ -83,7 +83,6 @@ const LevelData kLevel1 = [] {
     d.boys = kBoys;
     d.seat = kSeat;
     d.startOrder = kStartOrder;
-    d.clocksBeforeMore = true;
 
     d.notLookingPicture = "Teache_1_1.png";
     d.lookingPicture = "Teache_1_2.png";
@@ -97,14 +96,12 @@ const LevelData kLevel1 = [] {
     d.probeStartScale = {0.5f, 1};
     d.frontBeamPoint = {371, 744};
     d.teacherPeriod = 11;
-    d.catchNeedsNotCaught = false;
     d.turnBackWhileCaught = true;
 
     d.levelBarY = 863;
     d.watchY = 915;
     d.levelBarStep = 20;
 
-    d.markDelay = 0;
     d.kissStartDelay = 1.0f;
     d.kissSoundPeriod = 1.5f;
     d.heartBurstPeriod = 1.0f;

@@ -32,10 +32,10 @@ constexpr DecorationAction kDecorationActions[] = {
 };
 
 constexpr Girl kGirls[] = {
-    // field    picture                point       idle pattern            s/frame
-    {"girl1", "Chacter_Girl1_1.png", {108, 397}, "Chacter_Girl1_%d.png", 2.0f},
-    {"girl2", "Chacter_Girl2_1.png", {396, 242}, "Chacter_Girl2_%d.png", 1.8f},
-    {"girl3", "Chacter_Girl3_1.png", {129, 127}, "Chacter_Girl3_%d.png", 1.5f},
+    // field    picture                point       idle pattern            s/frame  mark
+    {"girl1", "Chacter_Girl1_1.png", {108, 397}, "Chacter_Girl1_%d.png", 2.0f,    0.2f},
+    {"girl2", "Chacter_Girl2_1.png", {396, 242}, "Chacter_Girl2_%d.png", 1.8f,    0.2f},
+    {"girl3", "Chacter_Girl3_1.png", {129, 127}, "Chacter_Girl3_%d.png", 1.5f,    0.2f},
 };
 
 constexpr Move kApproach1[] = {moveTo({264, 90}, 0.1f), moveTo({218, 264}, 0.2f), moveToGirl(0.5f)};
@@ -60,14 +60,18 @@ constexpr Look kLooks[] = {
 };
 
 constexpr StagePlan kPlans[] = {
-    // green orange red   refusal            at the plan's last bar
-    {{2,    1,     2},    Refusal::Silent,   "Relese_Charcter1"},  // girl 1
-    {{1,    1,     0},    Refusal::None},                          // girl 2: red without end
-    {{2,    1,     1},    Refusal::Spit},                          // girl 3
+    // green    orange   red        refusal           release at the plan's end
+    {{bars(2), bars(1), bars(2)},  Refusal::Silent,  "Relese_Charcter1"},  // girl 1
+    {{bars(1), bars(1), kEndless}, Refusal::None},                         // girl 2
+    {{bars(2), bars(1), bars(1)},  Refusal::Spit},                         // girl 3
 };
 
 // Girl 1's last bar reopens girl 2's orange stage 5 s later.
-constexpr Release kReleases[] = {{"Relese_Charcter1", 2, Stage::Orange}};
+constexpr ReleaseStep kRelease1[] = {
+    {ReleaseOp::ClearFlag, 2, Stage::Orange},
+    {ReleaseOp::ResetRedRounds},
+};
+constexpr Release kReleases[] = {{"Relese_Charcter1", kRelease1}};
 
 constexpr Boy kBoys[] = {
     // field   picture             point       pupil  refusal picture
@@ -95,7 +99,6 @@ const LevelData kLevel2 = [] {
     d.boys = kBoys;
     d.seat = kSeat;
     d.startOrder = kStartOrder;
-    d.clocksBeforeMore = false;
 
     d.notLookingPicture = "Teacher2_1.png";
     d.lookingPicture = "Teacher2_2.png";
@@ -115,7 +118,6 @@ const LevelData kLevel2 = [] {
     d.levelBarStep = 10;
     d.redStagePeriod = 6;
 
-    d.markDelay = 0.2f;
     d.kissStartDelay = 0.7f;
     d.kissSoundPeriod = 1.0f;
     d.heartBurstPeriod = 0.5f;

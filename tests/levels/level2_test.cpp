@@ -2,6 +2,7 @@
 // release, and a short tap whose kiss runs on.
 #include <gmock/gmock.h>
 
+#include "engine/headless/runner.h"
 #include "levels/Level_2.h"
 #include "tests/levels/level_fixture.h"
 
@@ -109,6 +110,29 @@ TEST_F(Level2, TheTouchEndResetsTheSightLineButKeepsTheFills) {
     down(girl(3));
     wait(0.8);  // the next kiss start clears the bars
     EXPECT_EQ(level().greenFill, 5);
+}
+
+}  // namespace
+
+namespace {
+
+// A kiss under the pause panel bursts hearts for as long as the scene stays; finished bursts
+// are swept, so the scene does not grow without bound.
+TEST_F(Level2, HeartBurstsUnderThePauseDoNotPileUp) {
+    down(girl(2));
+    at(1.0);
+    // The pause finger is cancelled, not lifted: a lifted finger would end the kiss.
+    down(centre(level().pauseButton), 1);
+    wait(0.01);
+    engine().queueTouch(eng::TouchPhase::Cancelled, 1, centre(level().pauseButton));
+    at(120.0);
+    int bursts = 0;
+    for (const std::string& line : eng::dumpScene(*engine().director().runningScene())) {
+        if (line.rfind("node heartParticles ", 0) == 0) ++bursts;
+    }
+    EXPECT_TRUE(level().isScheduled("Heart_Particls"));
+    EXPECT_GT(bursts, 0);
+    EXPECT_LE(bursts, 10);
 }
 
 }  // namespace

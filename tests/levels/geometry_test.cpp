@@ -1,0 +1,85 @@
+// The picture sizes against the level tables: the rules the classroom geometry relies on.
+#include <gmock/gmock.h>
+
+#include <cmath>
+
+#include "levels/Level_1.h"
+#include "levels/Level_2.h"
+#include "tests/levels/level_fixture.h"
+
+namespace {
+
+struct LevelCase {
+    const char* name;
+    std::unique_ptr<eng::Scene> (*createScene)();
+    friend void PrintTo(const LevelCase& c, std::ostream* os) { *os << c.name; }
+};
+
+const LevelCase kLevels[] = {
+    {"Level_1", &Level_1::createScene},
+    {"Level_2", &Level_2::createScene},
+};
+
+class LevelGeometry : public LevelTest, public ::testing::WithParamInterface<LevelCase> {
+  protected:
+    void SetUp() override { start(GetParam().createScene); }
+};
+
+TEST_P(LevelGeometry, NoTwoPupilsOverlap) {
+    std::vector<eng::Node*> pupils;
+    for (eng::Node* g : level().girls) {
+        if (g) pupils.push_back(g);
+    }
+    for (eng::Node* b : level().boys)
+        pupils.push_back(b);
+    for (std::size_t i = 0; i < pupils.size(); ++i) {
+        for (std::size_t j = i + 1; j < pupils.size(); ++j) {
+            const eng::Rect a = pupils[i]->boundingBox(), b = pupils[j]->boundingBox();
+            const bool overlap = a.maxX() > b.minX() && b.maxX() > a.minX() &&
+                                 a.maxY() > b.minY() && b.maxY() > a.minY();
+            EXPECT_FALSE(overlap) << pupils[i]->name() << " and " << pupils[j]->name();
+        }
+    }
+}
+
+// Each girl's look catches the boy standing at her, at every width the sight line can have.
+TEST_P(LevelGeometry, EachLookCatchesTheBoyAtThatGirl) {
+    LevelScene& l = level();
+    const auto& d = l.data();
+    std::vector<float> widths = {0.5f};
+    if (d.resetProbeScaleAtTouchEnd) widths.push_back(d.probeResetScale.x);
+    for (std::size_t k = 0; k < d.girls.size(); ++k) {
+        l.mainCharacter->setPosition(l.girls[k]->position());
+        for (float width : widths) {
+            l.lightProbe->setRotation(d.looks[k].probeAngle);
+            l.lightProbe->setScale(width * l.designScaleX, d.looks[k].probeLength * l.designScaleY);
+            EXPECT_TRUE(l.lightProbe->boundingBox().intersects(l.mainCharacter->boundingBox()))
+                << "girl " << k + 1 << " at sight-line width " << width;
+        }
+    }
+}
+
+TEST_P(LevelGeometry, ThePauseButtonLiesOutsideThePausePanelAndClearOfTheMoreButton) {
+    LevelScene& l = level();
+    l.Pause_Btn_Click();
+    const eng::Rect pause = l.pauseButton->boundingBox();
+    for (const LevelScene::PanelEntry& e : l.pauseMenus) {
+        eng::Rect item = e.item->boundingBox();
+        item.x += e.menu->position().x;
+        item.y += e.menu->position().y;
+        EXPECT_FALSE(item.intersects(pause)) << e.menu->name();
+    }
+    // The "more" button turns and pulses; no angle brings its box onto the pause button.
+    eng::Node* more = l.moreButton;
+    const float m = (l.designScaleX + l.designScaleY) / 2;
+    more->setScale(m);
+    for (int deg = 0; deg < 360; ++deg) {
+        more->setRotation(static_cast<float>(deg));
+        EXPECT_FALSE(more->boundingBox().intersects(pause)) << deg << " degrees";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, LevelGeometry, ::testing::ValuesIn(kLevels),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
