@@ -11,12 +11,13 @@
 
 namespace {
 
-// The title: a hat and three words, the third drawn in two pictures.
-constexpr const char* kHatPicture = "Title_hat.png";
-constexpr const char* kTitleWord1Picture = "Title_word1.png";
-constexpr const char* kTitleWord2Picture = "Title_word2.png";
-constexpr const char* kTitleWord3SecondPicture = "Title_word3_second.png";
-constexpr const char* kTitleWord3Picture = "Title_word3.png";
+// The title "Kiss Under Mistletoe" under a Santa hat; the third word comes in two pictures,
+// "Mistle" and the pulsing "toe".
+constexpr const char* kHatPicture = "Main_title_hat.png";
+constexpr const char* kTitleWord1Picture = "Main_title_word1.png";
+constexpr const char* kTitleWord2Picture = "Main_title_word2.png";
+constexpr const char* kTitleWord3SecondPicture = "Main_title_word3_1.png";
+constexpr const char* kTitleWord3Picture = "Main_title_word3_2.png";
 
 constexpr float kUpperCloudY = 782;
 constexpr float kLowerCloudY = 682;

@@ -2,10 +2,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "app/GameApp.h"
 #include "app/Progress.h"
+#include "engine/core/engine.h"
 #include "tests/game/game_support.h"
 
 namespace {
@@ -142,6 +145,43 @@ TEST(Launch, BackgroundWithTheSoundOffResumesTheMusicSilently) {
     EXPECT_EQ(MUSIC, 0);
     ASSERT_EQ(r.dumps().size(), 1u);
     EXPECT_EQ(game::field(r.dumps()[0], "soundToggle", "picture"), "mute.png");
+}
+
+// The view: made by the launch step only where the host made none.
+TEST(Launch, ViewDesignResolutionAndSurface) {
+    struct Case {
+        const char* hostView;  // nullptr: the host made no view
+        const char* title;
+        eng::Size frame;
+    };
+    const Case cases[] = {{nullptr, "My Game", {768, 1024}},
+                          {"Mistletoe", "Mistletoe", {1080, 1920}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.title);
+        eng::EngineConfig config;
+        config.echoLogToStderr = false;
+        eng::Engine engine(std::move(config));
+        eng::Director& director = engine.director();
+        if (c.hostView) director.setView(std::make_unique<eng::View>(c.hostView, c.frame));
+        director.setDisplayStats(true);
+        director.setSurfaceAttributes({0, 0, 0, 0, 0, 0});
+
+        GameApp app;
+        engine.setApplication(&app);
+        app.setSurfaceAttributes();
+        director.dispatch([&] { EXPECT_TRUE(app.launch()); });
+
+        ASSERT_NE(director.view(), nullptr);
+        EXPECT_EQ(director.view()->title(), c.title);
+        EXPECT_EQ(director.view()->frameSize(), c.frame);
+        EXPECT_EQ(director.view()->designSize(), (eng::Size{768, 1024}));
+        EXPECT_FALSE(director.displayStats());
+        const eng::SurfaceAttributes s = director.surfaceAttributes();
+        EXPECT_EQ((std::vector<int>{s.red, s.green, s.blue, s.alpha, s.depth, s.stencil}),
+                  (std::vector<int>{8, 8, 8, 8, 24, 8}));
+        ASSERT_NE(director.runningScene(), nullptr);
+        EXPECT_EQ(director.runningScene()->className(), "LoadingScreen");
+    }
 }
 
 }  // namespace
