@@ -511,7 +511,7 @@ void LevelScene::stageBarDone(Stage stage, int girl, const level::StagePlan& pla
 void LevelScene::fullBar(Stage stage) {
     levelProgress += data_.levelBarStep;
     levelBar->setPercentage(static_cast<float>(levelProgress));
-    if (levelProgress != 100 || isCaught) return;
+    if (levelProgress != 100 || isCaught || isGameOver) return;
     isLevelComplete = true;
     moveKissBar(kOffScreen);
     stopTick(stage);
@@ -657,6 +657,9 @@ LevelScene::PanelEntry LevelScene::addPanelItem(const std::string& name, const c
 }
 
 void LevelScene::Game_Over(float) {
+    // A won level stays won.
+    if (isLevelComplete) return;
+    isGameOver = true;
     unschedule("Kiss_Sound");
     engine().audio().stopAllEffects();
     effect("Level fail.mp3");
@@ -862,4 +865,5 @@ void LevelScene::describeState(eng::StateFields& out) const {
     out.emplace_back("levelProgress", std::to_string(levelProgress));
     out.emplace_back("isCaught", isCaught ? "true" : "false");
     out.emplace_back("isLevelComplete", isLevelComplete ? "true" : "false");
+    out.emplace_back("isGameOver", isGameOver ? "true" : "false");
 }

@@ -45,6 +45,8 @@ class LevelScene : public eng::Layer {
     int levelProgress = 0;
     bool isCaught = false;
     bool isLevelComplete = false;
+    // The level is lost: set by the game over. A level ends lost or won, never both.
+    bool isGameOver = false;
 
     eng::Size visibleSize;
     float designScaleX = 1;

@@ -215,3 +215,44 @@ TEST_F(Level1, RestartReplacesTheLevelAtOnce) {
 }
 
 }  // namespace
+
+namespace {
+
+// A level ends lost or won, never both: the first outcome stands.
+TEST_F(Level1, ATimeOutStandsAgainstALaterFullBar) {
+    at(100.0);
+    ASSERT_TRUE(level().isGameOver);
+    down(girl(1));
+    at(112.0);
+    EXPECT_EQ(level().levelProgress, 100);
+    EXPECT_FALSE(level().isLevelComplete);
+    for (const std::string& line : traceFrom(0, true)) {
+        EXPECT_THAT(line, ::testing::Not(HasSubstr("store-set")));
+        EXPECT_NE(line, "effect Level complete.mp3");
+    }
+}
+
+TEST_F(Level1, ACompletionStandsAgainstTheClockReachingZero) {
+    level().levelProgress = 80;
+    at(96.9);
+    down(girl(1));  // kiss from 97.9: the last bar is full at 99.9
+    at(99.9);
+    ASSERT_TRUE(level().isLevelComplete);
+    at(102.0);
+    EXPECT_EQ(level().timeLeft, 0);
+    EXPECT_FALSE(level().isGameOver);
+    EXPECT_FALSE(traced("100.000 effect Level fail.mp3"));
+    EXPECT_TRUE(traced("101.400 effect Level complete.mp3"));
+    EXPECT_EQ(dumpLine("gameOverMenus.panel"), "");
+}
+
+TEST_F(Level1, ALostLevelCanBeLostAgain) {
+    at(99.5);
+    down(girl(1));  // the look of 101 s, pending since 99 s, still comes after the time-out
+    at(103.0);
+    EXPECT_TRUE(level().isCaught);
+    EXPECT_EQ(count("100.000 effect Level fail.mp3"), 1);
+    EXPECT_EQ(count("103.000 effect Level fail.mp3"), 1);
+}
+
+}  // namespace
