@@ -91,9 +91,13 @@ class Blink final : public FiniteAction {
         restored_ = false;
     }
     void update(double t) override {
-        const double slice = 1.0 / times_;
-        const double m = std::fmod(std::clamp(t, 0.0, 1.0), slice);
-        target_->setVisible(m > slice / 2);
+        // Each of the `times_` slices starts hidden and shows from its middle on. Worked out in
+        // whole microseconds, so every slice turns on the same frame of its own.
+        const Micros d = duration();
+        if (d <= 0) return;
+        const Micros now = std::clamp<Micros>(atTime(t), 0, d);
+        const Micros phase = (now * times_) % d;  // the point within the slice, times d
+        target_->setVisible(2 * phase > d);
     }
     void stop() override {
         if (target_ && !restored_) target_->setVisible(found_);

@@ -251,6 +251,32 @@ TEST_F(ActionTest, BlinkTogglesWithinEachSlice) {
     EXPECT_EQ(seen, (std::vector<bool>{false, true, false, true, false, true}));
 }
 
+TEST_F(ActionTest, BlinkLooksTheSameAtTheSamePointOfEverySlice) {
+    // Each slice starts hidden and shows from its middle on; rounding must not turn one slice
+    // start or middle differently from the others.
+    struct Case {
+        double seconds;
+        int times;
+    };
+    for (const Case c : {Case{1, 5}, Case{2, 10}, Case{0.6, 3}, Case{3, 5}, Case{0.4, 2}}) {
+        auto* n = layer->addChild(std::make_unique<eng::Node>());
+        const Micros start = engine().now();
+        const Micros length = eng::toMicros(c.seconds);
+        n->runAction(eng::blink(c.seconds, c.times));
+        std::vector<int> wrong;
+        for (int k = 0; k < 2 * c.times; ++k) {
+            const Micros at = start + length * k / (2 * c.times);  // a slice's start or middle
+            if (at == start) continue;
+            runUntil(at);
+            if (n->isVisible() != false) wrong.push_back(k);
+            runUntil(at + 10'000);
+            if (n->isVisible() != (k % 2 == 1)) wrong.push_back(-k);
+        }
+        EXPECT_EQ(wrong, std::vector<int>{}) << c.times << " blinks in " << c.seconds << " s";
+        runUntil(start + length);
+    }
+}
+
 struct BlinkCase {
     const char* label;
     bool startVisible;
