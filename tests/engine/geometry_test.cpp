@@ -178,6 +178,37 @@ TEST(Rects, BoxesThatShareAnEdgeIntersect) {
     }
 }
 
+TEST(View, ShowAllLetterboxMapsFramePixelsToDesignPoints) {
+    struct Case {
+        const char* label;
+        eng::Size frame;
+        eng::Vec2 pixel;  // origin top left
+        eng::Vec2 design;
+        float scale;
+    };
+    const Case cases[] = {
+        {"same size, top left", {768, 1024}, {0, 0}, {0, 1024}, 1},
+        {"same size, bottom right", {768, 1024}, {768, 1024}, {768, 0}, 1},
+        {"half size", {384, 512}, {192, 256}, {384, 512}, 0.5f},
+        {"wide: bars left and right", {1536, 1024}, {384, 0}, {0, 1024}, 1},
+        {"tall: bars above and below", {768, 2048}, {0, 512}, {0, 1024}, 1},
+        {"tall and small", {384, 1024}, {384, 768}, {768, 0}, 0.5f},
+    };
+    for (const Case& c : cases) {
+        eng::View v("test", c.frame);
+        v.setDesignResolution(768, 1024, eng::ResolutionPolicy::ShowAll);
+        const eng::Vec2 d = v.frameToDesign(c.pixel);
+        EXPECT_NEAR(d.x, c.design.x, 1e-3) << c.label;
+        EXPECT_NEAR(d.y, c.design.y, 1e-3) << c.label;
+        EXPECT_FLOAT_EQ(v.viewScale(), c.scale) << c.label;
+        EXPECT_EQ(v.visibleSize(), (eng::Size{768, 1024})) << c.label;
+    }
+    eng::View wide("test", {1536, 1024});
+    wide.setDesignResolution(768, 1024, eng::ResolutionPolicy::ShowAll);
+    EXPECT_FALSE(wide.inDesignArea(wide.frameToDesign({100, 500})));  // on the bar
+    EXPECT_TRUE(wide.inDesignArea(wide.frameToDesign({400, 500})));
+}
+
 TEST_F(Geometry, DrawOrderFollowsZThenArrival) {
     for (const char* name : {"a.png", "b.png", "c.png", "d.png", "e.png", "p.png"})
         writePicture(name, 4, 4);

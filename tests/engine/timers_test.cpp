@@ -246,6 +246,31 @@ TEST_F(TimerTest, CancelledAndRegisteredAgainInItsCallbackStartsAfresh) {
     EXPECT_EQ(timesOf("t"), (std::vector<Micros>{100'000, 350'000, 600'000}));
 }
 
+TEST_F(TimerTest, ATimerOfANodeDestroyedEarlierInThePassDoesNotRun) {
+    auto* doomed = layer->addChild(std::make_unique<eng::Node>());
+    layer->scheduleOnce(
+        "first",
+        [&](float) {
+            runs.push_back({"first", engine().now(), 0});
+            doomed->removeFromParent();
+        },
+        0.05);
+    doomed->schedule("second", record("second"), 0.05);
+    // A node that removes itself from its own timer.
+    auto* selfRemoving = layer->addChild(std::make_unique<eng::Node>());
+    selfRemoving->schedule(
+        "third",
+        [&, selfRemoving](float) {
+            runs.push_back({"third", engine().now(), 0});
+            selfRemoving->removeFromParent();
+        },
+        0.05);
+    engine().frame(100'000);
+    frames(10);
+    EXPECT_EQ(names(), (std::vector<std::string>{"first", "third"}));
+    EXPECT_EQ(engine().scheduler().size(), 0u);
+}
+
 // --- order within a pass ---
 
 struct OrderCase {
