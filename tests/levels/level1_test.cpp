@@ -222,8 +222,15 @@ namespace {
 TEST_F(Level1, ATimeOutStandsAgainstALaterFullBar) {
     at(100.0);
     ASSERT_TRUE(level().isGameOver);
-    down(girl(1));
-    at(112.0);
+    // Girl 3 stands clear of the game-over panel, which takes the touches on its picture.
+    const auto& panel = level().gameOverMenus[0];
+    eng::Rect box = panel.item->boundingBox();
+    box.x += panel.menu->position().x;
+    box.y += panel.menu->position().y;
+    ASSERT_FALSE(box.contains(girl(3)));
+    at(101.5);  // after the last look, pending since 99 s
+    down(girl(3));
+    at(113.0);
     EXPECT_EQ(level().levelProgress, 100);
     EXPECT_FALSE(level().isLevelComplete);
     for (const std::string& line : traceFrom(0, true)) {
