@@ -1,0 +1,147 @@
+// What levels 1 and 2 share, run against both: the build against their tables, the catch at
+// each girl, the pause panels, the sound switch across levels, several fingers.
+#include <gmock/gmock.h>
+
+#include "app/Progress.h"
+#include "engine/headless/runner.h"
+#include "levels/Level_1.h"
+#include "levels/Level_2.h"
+#include "screens/Screen.h"
+#include "tests/levels/level_fixture.h"
+
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+
+namespace {
+
+struct LevelCase {
+    const char* name;
+    std::unique_ptr<eng::Scene> (*createScene)();
+    double firstLook;  // two seconds after the first cycle start
+    friend void PrintTo(const LevelCase& c, std::ostream* os) { *os << c.name; }
+};
+
+const LevelCase kLevels[] = {
+    {"Level_1", &Level_1::createScene, 13.0},
+    {"Level_2", &Level_2::createScene, 12.0},
+};
+
+class BothLevels : public LevelTest, public ::testing::WithParamInterface<LevelCase> {
+  protected:
+    void SetUp() override { start(GetParam().createScene); }
+    eng::Vec2 girl(int k) const { return centre(level().girls[static_cast<std::size_t>(k - 1)]); }
+    // The centre of a panel item, in layer coordinates.
+    static eng::Vec2 item(const LevelScene::PanelEntry& e) {
+        return centre(e.item) + e.menu->position();
+    }
+    void pause() { tap(centre(level().pauseButton)); }
+};
+
+TEST_P(BothLevels, PlacesEveryRowOfItsTables) {
+    const level::LevelData& d = level().data();
+    auto expectAt = [&](const std::string& name, const char* picture, level::Pt p, int z) {
+        const std::string line = dumpLine(name);
+        EXPECT_THAT(line, HasSubstr(std::string("picture=") + picture + " pos=" +
+                                    eng::formatNumber(p.x) + "," + eng::formatNumber(p.y)))
+            << name;
+        EXPECT_THAT(line, HasSubstr(" z=" + std::to_string(z))) << name;
+    };
+    for (const level::Decoration& dec : d.decorations) {
+        for (std::size_t i = 0; i < dec.points.size(); ++i) {
+            const std::string name =
+                dec.group ? screens::indexedName(dec.field, static_cast<int>(i) + 1) : dec.field;
+            expectAt(name, dec.picture, dec.points[i], dec.z);
+        }
+    }
+    for (const level::Girl& g : d.girls)
+        expectAt(g.field, g.picture, g.point, 5);
+    for (const level::Boy& b : d.boys)
+        expectAt(b.field, b.picture, b.point, 5);
+    expectAt("mainCharacter", "Main_Charcter_boy1_1.png", d.seat, 7);
+    expectAt("teacher", d.notLookingPicture, d.teacherPoint, 0);
+    EXPECT_THAT(dumpLine("frontBeam"), HasSubstr("scale=0,0"));
+    EXPECT_THAT(dumpLine("heartSprite"), HasSubstr("pos=383,281 scale=0,0"));
+    EXPECT_THAT(dumpLine("lipsSprite"), HasSubstr("pos=156,721 scale=0,0"));
+    EXPECT_THAT(dumpLine("pauseButton"), HasSubstr("pos=713,860"));
+    EXPECT_THAT(dumpLine("moreButton"),
+                HasSubstr("pos=725,745 scale=1,1 rot=0 opacity=255 visible=1 z=10"));
+}
+
+TEST_P(BothLevels, TheLookCatchesTheKissAtEachGirl) {
+    const double look = GetParam().firstLook;
+    const int girls = static_cast<int>(level().data().girls.size());
+    for (int k = 1; k <= girls; ++k) {
+        SCOPED_TRACE("girl " + std::to_string(k));
+        start(GetParam().createScene);
+        at(look - 3.5);
+        down(girl(k));
+        at(look - 0.01);
+        EXPECT_FALSE(level().isCaught);
+        const std::size_t from = mark();
+        at(look);
+        EXPECT_TRUE(level().isCaught);
+        EXPECT_THAT(traceFrom(from, true),
+                    ElementsAre("effect cartoon_up.mp3", "effect derp_yell.mp3"));
+        at(look + 2);
+        EXPECT_TRUE(level().isGameOver);
+        EXPECT_TRUE(traced(eng::formatClock(eng::toMicros(look + 2)) + " effect Level fail.mp3"));
+    }
+}
+
+// A second pause while the panel is open stacks a second set of menus; resume moves only the
+// newest set away, and the first set's buttons still work.
+TEST_P(BothLevels, ADoublePauseStacksTwoPanels) {
+    pause();
+    const LevelScene::PanelEntry firstResume = level().pauseMenus[2];
+    pause();
+    ASSERT_NE(level().pauseMenus[2].menu, firstResume.menu);
+    tap(item(level().pauseMenus[2]));
+    EXPECT_THAT(dumpLine("pauseMenus.resume"), HasSubstr("pos=381,472"));  // the first set
+    EXPECT_TRUE(level().isScheduled("timer"));
+    const std::size_t from = mark();
+    tap(item(firstResume));
+    EXPECT_THAT(traceFrom(from, true), ElementsAre("effect Otherbutton.mp3"));
+}
+
+// Two fingers share one touched pupil: the pending kiss start acts for the later girl, and
+// lifting either finger ends her kiss.
+TEST_P(BothLevels, TwoFingersShareOneTouchedPupil) {
+    down(girl(1), 0);
+    at(0.3);
+    down(girl(2), 1);
+    at(1.05);
+    EXPECT_EQ(level().touchedPupil, 2);
+    EXPECT_THAT(dumpLine("kissBarFrame"),
+                HasSubstr("pos=" + eng::formatNumber(level().data().kissBarPoints[1].x)));
+    up(girl(1), 0);
+    wait(0.01);
+    EXPECT_EQ(level().touchedPupil, 0);
+    EXPECT_THAT(dumpLine("kissBarFrame"), HasSubstr("pos=-1000,850"));
+    up(girl(2), 1);
+    wait(0.01);
+    EXPECT_EQ(level().touchedPupil, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, BothLevels, ::testing::ValuesIn(kLevels),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The sound switch of one level's pause panel holds in the next level: its panel shows the
+// muted picture and no effect plays.
+TEST_F(LevelTest, TheSoundStaysOffAcrossLevels) {
+    start(&Level_1::createScene);
+    tap(centre(level().pauseButton));
+    const LevelScene::PanelEntry sound = level().pauseMenus[4];
+    tap(centre(sound.item) + sound.menu->position());
+    ASSERT_EQ(MUSIC, 0);
+
+    const std::size_t from = mark();
+    engine().director().replaceScene(Level_2::createScene());
+    wait(0.1);
+    tap(centre(level().pauseButton));
+    EXPECT_THAT(dumpLine("pauseMenus.sound/item"), HasSubstr("picture=Pause_mute.png"));
+    for (const std::string& line : traceFrom(from, true)) {
+        EXPECT_THAT(line, ::testing::Not(::testing::StartsWith("effect ")));
+    }
+}
+
+}  // namespace
