@@ -1,6 +1,8 @@
 // The game's one binary: the desktop game, or with --headless --script FILE the scripted runner.
 #include <unistd.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -9,14 +11,22 @@
 #include <string>
 
 #include "app/GameApp.h"
+#include "engine/core/engine.h"
 #include "engine/headless/runner.h"
+#include "engine/sdl/canvas.h"
+#include "engine/sdl/desktop.h"
+#include "engine/sdl/fonts.h"
+#include "engine/sdl/sdl_libraries.h"
 
 namespace {
 
 void usage() {
-    std::fprintf(stderr,
-                 "usage: mistletoe [--headless --script FILE] [--dt-ms N] [--settings FILE]\n"
-                 "                 [--set KEY=VALUE]... [--assets DIR]\n");
+    std::fprintf(
+        stderr,
+        "usage: mistletoe [--scale F] [--settings FILE] [--set KEY=VALUE]... [--assets DIR]\n"
+        "       mistletoe --headless --script FILE [--dt-ms N] [--settings FILE]\n"
+        "                 [--set KEY=VALUE]... [--assets DIR]\n"
+        "                 [--screenshot-every SECONDS DIR]\n");
 }
 
 // The resource folder beside the binary.
@@ -27,6 +37,34 @@ std::string defaultAssetDir() {
     return (exe.parent_path() / "assets").string();
 }
 
+// A positive finite number, or nothing.
+bool parsePositive(const char* text, double& out) {
+    char* end = nullptr;
+    out = std::strtod(text, &end);
+    return end != text && *end == '\0' && std::isfinite(out) && out > 0;
+}
+
+// The desktop game's store: the settings file (by default the usual place) with the presets.
+std::unique_ptr<eng::SettingsStore> desktopStore(const eng::RunnerOptions& options) {
+    auto store = std::make_unique<eng::FileStore>(
+        options.settingsPath.empty() ? eng::FileStore::defaultPath() : options.settingsPath);
+    for (const auto& [key, text] : options.presets) {
+        bool isBool = false;
+        int value = 0;
+        if (!eng::parsePreset(text, isBool, value)) {
+            std::fprintf(stderr, "--set %s=%s: the value must be true, false or an int\n",
+                         key.c_str(), text.c_str());
+            return nullptr;
+        }
+        if (isBool) {
+            store->setBool(key, value != 0);
+        } else {
+            store->setInt(key, value);
+        }
+    }
+    return store;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -34,12 +72,29 @@ int main(int argc, char** argv) {
     std::string scriptPath;
     eng::RunnerOptions options;
     options.assetDir = defaultAssetDir();
+    double scale = 0;
+    double shotPeriod = 0;
+    std::string shotDir;
 
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         auto value = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
         if (arg == "--headless") {
             headless = true;
+        } else if (arg == "--scale") {
+            const char* v = value();
+            if (!v || !parsePositive(v, scale) || scale < 0.1 || scale > 8) {
+                std::fprintf(stderr, "--scale needs a window size factor (0.1-8)\n");
+                return 2;
+            }
+        } else if (arg == "--screenshot-every") {
+            const char* period = value();
+            const char* dir = value();
+            if (!period || !dir || !parsePositive(period, shotPeriod)) {
+                std::fprintf(stderr, "--screenshot-every needs SECONDS (above 0) and DIR\n");
+                return 2;
+            }
+            shotDir = dir;
         } else if (arg == "--script" || arg == "--dt-ms" || arg == "--settings" || arg == "--set" ||
                    arg == "--assets") {
             const char* v = value();
@@ -80,8 +135,13 @@ int main(int argc, char** argv) {
     }
 
     if (!headless) {
-        std::fprintf(stderr, "the desktop window is not built yet; use --headless --script FILE\n");
-        return 2;
+        eng::DesktopOptions desktop;
+        desktop.assetDir = options.assetDir;
+        desktop.store = desktopStore(options);
+        if (!desktop.store) return 2;
+        desktop.scale = static_cast<float>(scale);
+        GameApp app;
+        return eng::runDesktop(app, std::move(desktop));
     }
     if (scriptPath.empty()) {
         std::fprintf(stderr, "--headless needs --script FILE\n");
@@ -91,6 +151,31 @@ int main(int argc, char** argv) {
     if (!script) {
         std::fprintf(stderr, "cannot read script %s\n", scriptPath.c_str());
         return 2;
+    }
+
+    // Screenshots draw through the desktop renderer offscreen: no display needed. Text keeps the
+    // engine's fixed-width measure, so traces stay the same on every machine.
+    eng::SdlLibraries libraries(0);
+    eng::FontCache fonts;
+    options.screenshot = [&fonts](eng::Engine& engine, const std::string& file) {
+        return eng::saveScreenshot(engine, fonts, file);
+    };
+    if (shotPeriod > 0) {
+        std::error_code ec;
+        std::filesystem::create_directories(shotDir, ec);
+        const eng::Micros period = std::max<eng::Micros>(1, eng::toMicros(shotPeriod));
+        options.onFrame = [&fonts, shotDir, period,
+                           next = eng::Micros{0}](eng::Engine& engine) mutable {
+            if (engine.now() < next) return;
+            while (next <= engine.now())
+                next += period;
+            char name[32];
+            std::snprintf(name, sizeof name, "%08.3f.png", eng::toSeconds(engine.now()));
+            const std::string file = (std::filesystem::path(shotDir) / name).string();
+            if (!eng::saveScreenshot(engine, fonts, file)) {
+                std::fprintf(stderr, "screenshot %s could not be saved\n", file.c_str());
+            }
+        };
     }
     GameApp app;
     return eng::runScript(app, script, scriptPath, options, std::cout, std::cerr);

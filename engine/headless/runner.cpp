@@ -121,6 +121,11 @@ int runScript(Application& app, std::istream& script, const std::string& scriptN
     engine.director().dispatch([&] { app.launch(); });
 
     const Micros step = options.frameStep > 0 ? options.frameStep : 10'000;
+    auto runFrame = [&] {
+        const bool ran = engine.frame(step);
+        if (ran && options.onFrame) options.onFrame(engine);
+        return ran;
+    };
     auto fail = [&](int lineNo, const std::string& what) {
         err << scriptName << ":" << lineNo << ": " << what << '\n';
         out.flush();
@@ -151,7 +156,7 @@ int runScript(Application& app, std::istream& script, const std::string& scriptN
                 }
                 const Micros target = toMicros(seconds);
                 while (engine.now() < target) {
-                    if (!engine.frame(step)) {
+                    if (!runFrame()) {
                         return fail(lineNo, "'at' while the frame loop is stopped");
                     }
                 }
@@ -159,7 +164,7 @@ int runScript(Application& app, std::istream& script, const std::string& scriptN
                 const Micros length = toMicros(seconds);
                 const Micros frames = (length + step - 1) / step;
                 for (Micros i = 0; i < frames; ++i) {
-                    if (!engine.frame(step)) break;  // stopped: the clock stands still
+                    if (!runFrame()) break;  // stopped: the clock stands still
                 }
             }
         } else if ((cmd == "down" || cmd == "move" || cmd == "up" || cmd == "cancel") &&
@@ -180,7 +185,7 @@ int runScript(Application& app, std::istream& script, const std::string& scriptN
                 return fail(lineNo, "bad tap '" + raw + "'");
             }
             engine.queueTouch(TouchPhase::Began, 0, {x, y});
-            engine.frame(step);
+            runFrame();
             engine.queueTouch(TouchPhase::Ended, 0, {x, y});
         } else if (cmd == "background" && argc == 0) {
             engine.queueBackground();

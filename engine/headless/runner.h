@@ -23,6 +23,8 @@ struct RunnerOptions {
     std::function<bool(Engine&, const std::string& file)> screenshot;
     // Called once the engine exists, before the launch step (a backend hooks in here).
     std::function<void(Engine&)> onEngine;
+    // Called after every frame that ran (periodic screenshots hook in here).
+    std::function<void(Engine&)> onFrame;
 };
 
 // A store value given as "true", "false" or an int; false when the text is neither.

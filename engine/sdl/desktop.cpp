@@ -1,0 +1,146 @@
+#include "engine/sdl/desktop.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+
+#include "engine/core/engine.h"
+#include "engine/sdl/audio.h"
+#include "engine/sdl/fonts.h"
+#include "engine/sdl/frame_loop.h"
+#include "engine/sdl/input.h"
+#include "engine/sdl/renderer.h"
+#include "engine/sdl/sdl_libraries.h"
+
+namespace eng {
+
+namespace {
+
+constexpr Size kDesignSize{768, 1024};
+constexpr const char* kTitle = "Mistletoe";
+// Share of the display's free area the window may take when it is fitted.
+constexpr float kFitShare = 0.92f;
+
+struct WindowDeleter {
+    void operator()(SDL_Window* w) const { SDL_DestroyWindow(w); }
+};
+struct RendererDeleter {
+    void operator()(SDL_Renderer* r) const { SDL_DestroyRenderer(r); }
+};
+
+Micros wallClock() {
+    using namespace std::chrono;
+    return duration_cast<microseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+// Window size in points and drawable size in pixels.
+void windowSizes(SDL_Window* window, SDL_Renderer* renderer, Size& points, Size& pixels) {
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window, &w, &h);
+    points = {static_cast<float>(w), static_cast<float>(h)};
+    if (SDL_GetRendererOutputSize(renderer, &w, &h) != 0) w = 0;
+    pixels = w > 0 ? Size{static_cast<float>(w), static_cast<float>(h)} : points;
+}
+
+}  // namespace
+
+Size windowSizeFor(Size design, float scale, Size usable) {
+    float s = scale;
+    if (s <= 0) {
+        s = 1;
+        if (usable.width > 0 && usable.height > 0) {
+            s = std::min({1.0f, usable.width * kFitShare / design.width,
+                          usable.height * kFitShare / design.height});
+        }
+    }
+    return {std::max(1.0f, std::round(design.width * s)),
+            std::max(1.0f, std::round(design.height * s))};
+}
+
+int runDesktop(Application& app, DesktopOptions options) {
+    SdlLibraries libraries(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    if (!libraries.ok()) return 1;
+    // One press is one touch: SDL makes up no mouse events from touches, nor the other way.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+
+    SDL_Rect usable{0, 0, 0, 0};
+    SDL_GetDisplayUsableBounds(0, &usable);
+    const Size size = windowSizeFor(kDesignSize, options.scale,
+                                    {static_cast<float>(usable.w), static_cast<float>(usable.h)});
+    std::unique_ptr<SDL_Window, WindowDeleter> window(SDL_CreateWindow(
+        kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, static_cast<int>(size.width),
+        static_cast<int>(size.height), SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
+    if (!window) {
+        std::fprintf(stderr, "no window: %s\n", SDL_GetError());
+        return 1;
+    }
+    std::unique_ptr<SDL_Renderer, RendererDeleter> target(
+        SDL_CreateRenderer(window.get(), -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC));
+    if (!target) target.reset(SDL_CreateRenderer(window.get(), -1, SDL_RENDERER_SOFTWARE));
+    if (!target) {
+        std::fprintf(stderr, "no renderer: %s\n", SDL_GetError());
+        return 1;
+    }
+
+    FontCache fonts;
+    auto audio = std::make_unique<SdlAudio>();
+    SdlAudio* sound = audio.get();
+    EngineConfig config;
+    config.assetDir = options.assetDir;
+    config.store = std::move(options.store);
+    config.audio = std::move(audio);
+    config.measureText = makeTextMeasure(fonts, options.assetDir);
+    Engine engine(std::move(config));
+    sound->open(engine.resources());
+
+    Size points, pixels;
+    windowSizes(window.get(), target.get(), points, pixels);
+    SdlInput input;
+    input.setWindowSize(points, pixels);
+    // The launch step finds the view; the app may set its own design resolution.
+    auto view = std::make_unique<View>(kTitle, pixels);
+    view->setDesignResolution(kDesignSize.width, kDesignSize.height, ResolutionPolicy::ShowAll);
+    engine.director().setView(std::move(view));
+
+    SdlRenderer renderer(target.get(), engine.resources(), fonts);
+    engine.setApplication(&app);
+    app.setSurfaceAttributes();
+    bool launched = true;
+    engine.director().dispatch([&] { launched = app.launch(); });
+
+    FrameClock clock;
+    bool open = launched;
+    auto handle = [&](const SDL_Event& event) {
+        if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+            windowSizes(window.get(), target.get(), points, pixels);
+            input.setWindowSize(points, pixels);
+            if (View* v = engine.director().view()) v->setFrameSize(pixels);
+        }
+        open = input.handle(event, engine) && open;
+    };
+    while (open) {
+        const Micros started = wallClock();
+        SDL_Event event;
+        // While the frame loop is stopped nothing runs: wait for the window to come back.
+        if (!engine.director().isAnimating() && SDL_WaitEventTimeout(&event, 100)) handle(event);
+        while (open && SDL_PollEvent(&event))
+            handle(event);
+        if (!open) break;
+        if (!runFrame(engine, clock, wallClock())) continue;
+        renderer.renderFrame(engine.director());
+        SDL_RenderPresent(target.get());
+        // Vsync paces the loop; without it, wait out the rest of the frame's interval.
+        const Micros interval = toMicros(engine.director().animationInterval());
+        const Micros spent = wallClock() - started;
+        if (spent < interval) SDL_Delay(static_cast<Uint32>((interval - spent) / 1000));
+    }
+    engine.store().flush();
+    return launched ? 0 : 1;
+}
+
+}  // namespace eng

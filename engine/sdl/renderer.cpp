@@ -1,0 +1,336 @@
+#include "engine/sdl/renderer.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <numbers>
+#include <unordered_set>
+
+#include "engine/core/log.h"
+#include "engine/core/widgets.h"
+#include "engine/sdl/fonts.h"
+
+namespace eng {
+
+namespace {
+
+constexpr int kStandInSide = 64;
+constexpr int kStandInCell = 8;
+
+struct SurfaceDeleter {
+    void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
+};
+using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
+
+SdlTexturePtr toTexture(SDL_Renderer* target, SDL_Surface* surface) {
+    SdlTexturePtr texture(SDL_CreateTextureFromSurface(target, surface));
+    if (texture) SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_BLEND);
+    return texture;
+}
+
+// Every picture name a node shows or can show, hidden nodes included.
+void collectPictures(const Node& node, std::unordered_set<std::string>& out) {
+    out.insert(node.pictureName());
+    if (const auto* item = dynamic_cast<const MenuItemImage*>(&node)) {
+        out.insert(item->normalPicture());
+        out.insert(item->selectedPicture());
+    }
+    for (const auto& child : node.children())
+        collectPictures(*child, out);
+}
+
+}  // namespace
+
+void SdlTextureDeleter::operator()(SDL_Texture* texture) const {
+    SDL_DestroyTexture(texture);
+}
+
+SdlRenderer::SdlRenderer(SDL_Renderer* target, Resources& resources, FontCache& fonts)
+    : target_(target), resources_(resources), fonts_(fonts) {}
+
+SdlRenderer::~SdlRenderer() = default;
+
+void SdlRenderer::renderFrame(const Director& director) {
+    int width = 0, height = 0;
+    SDL_GetRendererOutputSize(target_, &width, &height);
+    const Size design = director.view() ? director.view()->designSize() : Size{768, 1024};
+    View box("", {static_cast<float>(width), static_cast<float>(height)});
+    box.setDesignResolution(design.width, design.height, ResolutionPolicy::ShowAll);
+    scale_ = box.viewScale();
+    offset_ = box.viewOffset();
+    designHeight_ = design.height;
+
+    SDL_RenderSetClipRect(target_, nullptr);
+    SDL_SetRenderDrawColor(target_, 0, 0, 0, 255);
+    SDL_RenderClear(target_);
+    SDL_SetRenderDrawBlendMode(target_, SDL_BLENDMODE_BLEND);
+    const SDL_Rect area{static_cast<int>(std::lround(offset_.x)),
+                        static_cast<int>(std::lround(offset_.y)),
+                        static_cast<int>(std::lround(design.width * scale_)),
+                        static_cast<int>(std::lround(design.height * scale_))};
+    area_[0] = area.x, area_[1] = area.y, area_[2] = area.w, area_[3] = area.h;
+    if (area.w > 0 && area.h > 0) {
+        // Nothing is drawn into the bars, whatever lies outside the design area.
+        SDL_RenderSetClipRect(target_, &area);
+        director.render(*this);
+        SDL_RenderSetClipRect(target_, nullptr);
+    }
+    ++frame_;
+    if (frame_ % kKeepFrames == 0) release(director);
+}
+
+void SdlRenderer::release(const Director& director) {
+    std::unordered_set<std::string> named;
+    if (const Scene* s = director.runningScene()) collectPictures(*s, named);
+    if (const Scene* s = director.leavingScene()) collectPictures(*s, named);
+    auto stale = [&](const Texture& t) { return frame_ - t.lastDrawn > kKeepFrames; };
+    std::erase_if(pictures_, [&](const auto& entry) {
+        return stale(entry.second) && !named.contains(entry.first);
+    });
+    std::erase_if(texts_, [&](const auto& entry) { return stale(entry.second); });
+}
+
+SdlRenderer::Texture& SdlRenderer::picture(const std::string& name) {
+    if (auto it = pictures_.find(name); it != pictures_.end()) return it->second;
+    Texture t;
+    // A missing picture was reported when its node took its size; it is drawn as the stand-in.
+    if (isSafeResourceName(name) && resources_.hasPicture(name)) {
+        if (auto path = resources_.path(name)) {
+            SurfacePtr surface(IMG_Load(path->c_str()));
+            if (surface) t.texture = toTexture(target_, surface.get());
+            if (!t.texture) {
+                engineLog("picture %s could not be loaded: %s", name.c_str(), SDL_GetError());
+            }
+        }
+    }
+    return pictures_.emplace(name, std::move(t)).first->second;
+}
+
+SDL_Texture* SdlRenderer::standIn() {
+    if (standIn_) return standIn_.get();
+    // A magenta checker nobody can mistake for art.
+    SurfacePtr s(
+        SDL_CreateRGBSurfaceWithFormat(0, kStandInSide, kStandInSide, 32, SDL_PIXELFORMAT_RGBA32));
+    if (!s) return nullptr;
+    for (int y = 0; y < kStandInSide; y += kStandInCell) {
+        for (int x = 0; x < kStandInSide; x += kStandInCell) {
+            const bool on = ((x + y) / kStandInCell) % 2 == 0;
+            const SDL_Rect cell{x, y, kStandInCell, kStandInCell};
+            SDL_FillRect(s.get(), &cell,
+                         on ? SDL_MapRGBA(s->format, 255, 0, 255, 255)
+                            : SDL_MapRGBA(s->format, 40, 0, 40, 255));
+        }
+    }
+    standIn_ = toTexture(target_, s.get());
+    if (standIn_) SDL_SetTextureScaleMode(standIn_.get(), SDL_ScaleModeNearest);
+    return standIn_.get();
+}
+
+void SdlRenderer::toPixel(const Affine& world, Vec2 content, float& x, float& y) const {
+    const Vec2 d = world.apply(content);
+    x = offset_.x + d.x * scale_;
+    y = offset_.y + (designHeight_ - d.y) * scale_;
+}
+
+void SdlRenderer::drawFan(SDL_Texture* texture, const Affine& world, Size contentSize,
+                          const Vec2* points, int count, std::uint8_t opacity) {
+    if (count < 3) return;
+    std::vector<SDL_Vertex> vertices(static_cast<std::size_t>(count));
+    std::vector<int> indices;
+    indices.reserve(static_cast<std::size_t>(count - 2) * 3);
+    for (int i = 0; i < count; ++i) {
+        SDL_Vertex& v = vertices[static_cast<std::size_t>(i)];
+        toPixel(world, points[i], v.position.x, v.position.y);
+        v.color = {255, 255, 255, opacity};
+        // Texture rows run top down; content rows bottom up.
+        v.tex_coord = {points[i].x / contentSize.width, 1 - points[i].y / contentSize.height};
+        if (i >= 2) indices.insert(indices.end(), {0, i - 1, i});
+    }
+    submit(texture, vertices, indices, turns(world));
+}
+
+bool SdlRenderer::turns(const Affine& world) {
+    return world.b != 0 || world.c != 0;
+}
+
+void SdlRenderer::submit(SDL_Texture* texture, const std::vector<SDL_Vertex>& vertices,
+                         const std::vector<int>& indices, bool turned) {
+    const int count = static_cast<int>(vertices.size());
+    if (!turned) {
+        SDL_RenderGeometry(target_, texture, vertices.data(), count, indices.data(),
+                           static_cast<int>(indices.size()));
+        return;
+    }
+    // SDL's software renderer draws two consecutive triangles that share an edge and make an
+    // axis-aligned rectangle as a plain copy of the texture's rectangle, which stretches a
+    // quarter-turned picture. A zero-area triangle between them (it draws nothing) keeps every
+    // triangle a triangle.
+    std::vector<int> apart;
+    apart.reserve(indices.size() * 2);
+    for (std::size_t i = 0; i < indices.size(); i += 3) {
+        if (i > 0) apart.insert(apart.end(), 3, indices[i]);
+        apart.insert(apart.end(), indices.begin() + static_cast<std::ptrdiff_t>(i),
+                     indices.begin() + static_cast<std::ptrdiff_t>(i + 3));
+    }
+    SDL_RenderGeometry(target_, texture, vertices.data(), count, apart.data(),
+                       static_cast<int>(apart.size()));
+}
+
+void SdlRenderer::drawPicture(const std::string& name, const Affine& world, Size contentSize,
+                              Rect crop, std::uint8_t opacity) {
+    if (opacity == 0 || contentSize.width <= 0 || contentSize.height <= 0 || crop.width <= 0 ||
+        crop.height <= 0) {
+        return;
+    }
+    Texture& t = picture(name);
+    t.lastDrawn = frame_;
+    const Vec2 quad[4] = {
+        {crop.minX(), crop.minY()},
+        {crop.maxX(), crop.minY()},
+        {crop.maxX(), crop.maxY()},
+        {crop.minX(), crop.maxY()},
+    };
+    drawFan(t.texture ? t.texture.get() : standIn(), world, contentSize, quad, 4, opacity);
+}
+
+void SdlRenderer::drawRadial(const std::string& name, const Affine& world, Size contentSize,
+                             float percent, std::uint8_t opacity) {
+    const float w = contentSize.width, h = contentSize.height;
+    if (percent <= 0 || opacity == 0 || w <= 0 || h <= 0) return;
+    if (percent >= 100) {
+        drawPicture(name, world, contentSize, {0, 0, w, h}, opacity);
+        return;
+    }
+    Texture& t = picture(name);
+    t.lastDrawn = frame_;
+    // A fan around the centre: from 12 o'clock clockwise along the picture's border, through
+    // each corner the sweep passes, to where the sweep ends.
+    const float cx = w / 2, cy = h / 2;
+    const float end = percent / 100 * 2 * std::numbers::pi_v<float>;
+    const float cornerAngle = std::atan2(cx, cy);
+    const struct {
+        float angle;
+        Vec2 at;
+    } corners[4] = {
+        {cornerAngle, {w, h}},
+        {std::numbers::pi_v<float> - cornerAngle, {w, 0}},
+        {std::numbers::pi_v<float> + cornerAngle, {0, 0}},
+        {2 * std::numbers::pi_v<float> - cornerAngle, {0, h}},
+    };
+    Vec2 fan[7];
+    int n = 0;
+    fan[n++] = {cx, cy};
+    fan[n++] = {cx, h};
+    for (const auto& c : corners) {
+        if (c.angle < end) fan[n++] = c.at;
+    }
+    const float dx = std::sin(end), dy = std::cos(end);
+    float reach = std::numeric_limits<float>::max();
+    if (std::fabs(dx) > 1e-6f) reach = std::min(reach, cx / std::fabs(dx));
+    if (std::fabs(dy) > 1e-6f) reach = std::min(reach, cy / std::fabs(dy));
+    fan[n++] = {cx + dx * reach, cy + dy * reach};
+    drawFan(t.texture ? t.texture.get() : standIn(), world, contentSize, fan, n, opacity);
+}
+
+SDL_Texture* SdlRenderer::textTexture(const std::string& font, int pixelSize,
+                                      const std::string& text) {
+    std::string key = font;
+    key += '\0';
+    key += std::to_string(pixelSize);
+    key += '\0';
+    key += text;
+    auto it = texts_.find(key);
+    if (it == texts_.end()) {
+        Texture t;
+        if (!isSafeResourceName(font)) return nullptr;
+        if (auto path = resources_.path(font)) {
+            if (TTF_Font* f = fonts_.get(*path, pixelSize)) {
+                SurfacePtr s(
+                    TTF_RenderUTF8_Blended(f, text.c_str(), SDL_Color{255, 255, 255, 255}));
+                if (s) t.texture = toTexture(target_, s.get());
+            }
+        }
+        it = texts_.emplace(std::move(key), std::move(t)).first;
+    }
+    it->second.lastDrawn = frame_;
+    return it->second.texture.get();
+}
+
+void SdlRenderer::drawText(const std::string& font, float fontSize, const std::string& text,
+                           const Affine& world, Size contentSize, std::uint8_t opacity) {
+    if (text.empty() || opacity == 0 || fontSize <= 0) return;
+    // Rendered at the output's pixel size so text stays sharp in any window size.
+    const int pixelSize = std::max(1, static_cast<int>(std::lround(fontSize * scale_)));
+    SDL_Texture* texture = textTexture(font, pixelSize, text);
+    if (!texture) {
+        // No font: the label's box as a stand-in.
+        const Vec2 box[4] = {{0, 0},
+                             {contentSize.width, 0},
+                             {contentSize.width, contentSize.height},
+                             {0, contentSize.height}};
+        if (contentSize.width > 0 && contentSize.height > 0) {
+            drawFan(standIn(), world, contentSize, box, 4, opacity);
+        }
+        return;
+    }
+    int tw = 0, th = 0;
+    SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
+    // The text at its own size, centred in the label's box (the box may come from an estimate).
+    const Size size{static_cast<float>(tw) / scale_, static_cast<float>(th) / scale_};
+    const Vec2 origin{(contentSize.width - size.width) / 2, (contentSize.height - size.height) / 2};
+    const Affine placed = world * Affine{1, 0, 0, 1, origin.x, origin.y};
+    const Vec2 quad[4] = {{0, 0}, {size.width, 0}, {size.width, size.height}, {0, size.height}};
+    drawFan(texture, placed, size, quad, 4, opacity);
+}
+
+void SdlRenderer::drawParticles(const std::string& textureName, const Affine& world,
+                                const std::vector<ParticleQuad>& particles) {
+    if (particles.empty()) return;
+    SDL_Texture* texture = nullptr;
+    if (!textureName.empty()) {
+        Texture& t = picture(textureName);
+        t.lastDrawn = frame_;
+        texture = t.texture.get();  // missing: plain coloured squares
+    }
+    std::vector<SDL_Vertex> vertices;
+    std::vector<int> indices;
+    vertices.reserve(particles.size() * 4);
+    indices.reserve(particles.size() * 6);
+    bool turned = turns(world);
+    static constexpr float kUv[4][2] = {{0, 1}, {1, 1}, {1, 0}, {0, 0}};
+    static constexpr float kCorner[4][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
+    for (const ParticleQuad& q : particles) {
+        if (q.size <= 0 || q.color.a == 0) continue;
+        const float half = q.size / 2;
+        // Clockwise degrees, as for nodes.
+        const float rad = q.rotation * std::numbers::pi_v<float> / 180;
+        turned = turned || q.rotation != 0;
+        const float cs = std::cos(rad), sn = std::sin(rad);
+        const int base = static_cast<int>(vertices.size());
+        for (int i = 0; i < 4; ++i) {
+            const float x = kCorner[i][0] * half, y = kCorner[i][1] * half;
+            SDL_Vertex v;
+            toPixel(world, {q.position.x + x * cs + y * sn, q.position.y - x * sn + y * cs},
+                    v.position.x, v.position.y);
+            v.color = {q.color.r, q.color.g, q.color.b, q.color.a};
+            v.tex_coord = {kUv[i][0], kUv[i][1]};
+            vertices.push_back(v);
+        }
+        indices.insert(indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+    }
+    if (!indices.empty()) submit(texture, vertices, indices, turned);
+}
+
+void SdlRenderer::drawVeil(float alpha) {
+    const float a = std::clamp(alpha, 0.0f, 1.0f);
+    if (a <= 0) return;
+    SDL_SetRenderDrawColor(target_, 0, 0, 0, static_cast<Uint8>(std::lround(a * 255)));
+    const SDL_Rect area{area_[0], area_[1], area_[2], area_[3]};
+    SDL_RenderFillRect(target_, &area);
+}
+
+}  // namespace eng

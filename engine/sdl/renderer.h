@@ -1,0 +1,93 @@
+// The desktop renderer: draws the engine's scenes through an SDL_Renderer (a window's, or the
+// software renderer on a surface for screenshots). The design area is letterboxed into the
+// renderer's output; pictures are loaded once through SDL2_image and cached.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/director.h"
+#include "engine/core/renderer.h"
+#include "engine/core/resources.h"
+
+struct SDL_Renderer;
+struct SDL_Texture;
+struct SDL_Vertex;
+
+namespace eng {
+
+class FontCache;
+
+struct SdlTextureDeleter {
+    void operator()(SDL_Texture* texture) const;
+};
+using SdlTexturePtr = std::unique_ptr<SDL_Texture, SdlTextureDeleter>;
+
+class SdlRenderer final : public Renderer {
+  public:
+    // A picture no live scene names is released once it has not been drawn for this many frames.
+    static constexpr std::uint64_t kKeepFrames = 60;
+
+    // `target` stays owned by the caller and must outlive this renderer.
+    SdlRenderer(SDL_Renderer* target, Resources& resources, FontCache& fonts);
+    ~SdlRenderer() override;
+    SdlRenderer(const SdlRenderer&) = delete;
+    SdlRenderer& operator=(const SdlRenderer&) = delete;
+
+    // Clears the output (the bars stay black), draws the director's scene and fade veil inside
+    // the letterbox, then releases the pictures no live scene uses. Does not present.
+    void renderFrame(const Director& director);
+
+    void drawPicture(const std::string& picture, const Affine& world, Size contentSize, Rect crop,
+                     std::uint8_t opacity) override;
+    void drawRadial(const std::string& picture, const Affine& world, Size contentSize,
+                    float percent, std::uint8_t opacity) override;
+    void drawText(const std::string& font, float fontSize, const std::string& text,
+                  const Affine& world, Size contentSize, std::uint8_t opacity) override;
+    void drawParticles(const std::string& texture, const Affine& world,
+                       const std::vector<ParticleQuad>& particles) override;
+    void drawVeil(float alpha) override;
+
+    // Whether the picture's texture is held in the cache.
+    bool isCached(const std::string& picture) const { return pictures_.contains(picture); }
+    std::size_t cachedPictures() const { return pictures_.size(); }
+    std::size_t cachedTexts() const { return texts_.size(); }
+
+  private:
+    struct Texture {
+        SdlTexturePtr texture;  // null: the picture is missing and drawn as the stand-in
+        std::uint64_t lastDrawn = 0;
+    };
+    Texture& picture(const std::string& name);
+    SDL_Texture* standIn();
+    SDL_Texture* textTexture(const std::string& font, int pixelSize, const std::string& text);
+    // Content points (origin lower left) to output pixels.
+    void toPixel(const Affine& world, Vec2 content, float& x, float& y) const;
+    // Draws the content-space polygon `points` (a fan around points[0]) from `texture`, whose
+    // coordinates are the points' share of `contentSize`.
+    void drawFan(SDL_Texture* texture, const Affine& world, Size contentSize, const Vec2* points,
+                 int count, std::uint8_t opacity);
+    void release(const Director& director);
+    static bool turns(const Affine& world);
+    void submit(SDL_Texture* texture, const std::vector<SDL_Vertex>& vertices,
+                const std::vector<int>& indices, bool turned);
+
+    SDL_Renderer* target_ = nullptr;
+    Resources& resources_;
+    FontCache& fonts_;
+    std::unordered_map<std::string, Texture> pictures_;
+    std::unordered_map<std::string, Texture> texts_;
+    SdlTexturePtr standIn_;
+    std::uint64_t frame_ = 0;
+    // The letterbox of the current frame.
+    float scale_ = 1;
+    Vec2 offset_;
+    float designHeight_ = 1024;
+    int area_[4] = {0, 0, 0, 0};  // x, y, w, h in pixels
+};
+
+}  // namespace eng

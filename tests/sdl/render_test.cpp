@@ -1,0 +1,336 @@
+// The SDL renderer draws every node kind where and how the scene says, checked on pixels of an
+// offscreen canvas.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <functional>
+#include <numbers>
+
+#include "engine/core/engine.h"
+#include "engine/core/particles.h"
+#include "engine/core/widgets.h"
+#include "engine/sdl/canvas.h"
+#include "engine/sdl/fonts.h"
+#include "engine/sdl/renderer.h"
+#include "engine/sdl/sdl_libraries.h"
+#include "tests/sdl/sdl_support.h"
+
+namespace {
+
+using eng::Color;
+using eng::Vec2;
+using sdltest::near;
+
+constexpr Color kWhite{255, 255, 255, 255};
+constexpr Color kBlack{0, 0, 0, 255};
+constexpr Color kRed{255, 0, 0, 255};
+constexpr Color kGreen{0, 255, 0, 255};
+constexpr Color kBlue{0, 0, 255, 255};
+constexpr Color kYellow{255, 255, 0, 255};
+constexpr Color kCyan{0, 255, 255, 255};
+
+class Render : public ::testing::Test {
+  protected:
+    Render() {
+        sdltest::writeSolidPng(dir_.file("white.png"), 16, 16, kWhite);
+        sdltest::writeSolidPng(dir_.file("red.png"), 100, 100, kRed);
+        sdltest::writeSolidPng(dir_.file("blue.png"), 40, 40, kBlue);
+        sdltest::writeSolidPng(dir_.file("dial.png"), 200, 200, kRed);
+        // 100 x 60, its top left 20 x 20 green.
+        sdltest::writePng(dir_.file("corner.png"), 100, 60,
+                          [](int x, int y) { return x < 20 && y < 20 ? kGreen : kBlue; });
+        // 200 x 40, left half yellow, right half cyan.
+        sdltest::writePng(dir_.file("halves.png"), 200, 40,
+                          [](int x, int) { return x < 100 ? kYellow : kCyan; });
+        env_ = std::make_unique<sdltest::EngineWithTrace>(dir_.path().string());
+        layer_ = newScene();
+        director().runWithScene(std::move(scene_));
+    }
+
+    eng::Director& director() { return env_->engine->director(); }
+
+    // A scene with one layer and a white backdrop filling the design area below everything.
+    eng::Layer* newScene() {
+        scene_ = std::make_unique<eng::Scene>();
+        eng::Layer* layer = scene_->addChild(std::make_unique<eng::Layer>());
+        auto backdrop = eng::Sprite::create("white.png");
+        backdrop->setPosition(384, 512);
+        backdrop->setScale(48, 64);
+        layer->addChild(std::move(backdrop), -10);
+        return layer;
+    }
+
+    void draw(int width = 384, int height = 512) {
+        renderer_.reset();
+        canvas_ = std::make_unique<eng::Canvas>(width, height);
+        ASSERT_TRUE(canvas_->ok()) << SDL_GetError();
+        renderer_ = std::make_unique<eng::SdlRenderer>(canvas_->renderer(),
+                                                       env_->engine->resources(), fonts_);
+        renderer_->renderFrame(director());
+    }
+    void drawAgain() { renderer_->renderFrame(director()); }
+
+    // The canvas pixel under a design point (origin lower left).
+    Color at(Vec2 design) const {
+        eng::View view(
+            "", {static_cast<float>(canvas_->width()), static_cast<float>(canvas_->height())});
+        view.setDesignResolution(768, 1024, eng::ResolutionPolicy::ShowAll);
+        const float s = view.viewScale();
+        const Vec2 o = view.viewOffset();
+        return canvas_->pixel(static_cast<int>(std::floor(o.x + design.x * s)),
+                              static_cast<int>(std::floor(o.y + (1024 - design.y) * s)));
+    }
+
+    eng::SdlLibraries libraries_{0};
+    sdltest::TempDir dir_;
+    eng::FontCache fonts_;
+    std::unique_ptr<sdltest::EngineWithTrace> env_;
+    std::unique_ptr<eng::Scene> scene_;
+    eng::Layer* layer_ = nullptr;
+    std::unique_ptr<eng::Canvas> canvas_;
+    std::unique_ptr<eng::SdlRenderer> renderer_;
+};
+
+// --- every node kind, as a table: what the layer holds, and the colours at design points ---
+
+struct Probe {
+    Vec2 at;
+    Color want;
+};
+
+struct DrawCase {
+    const char* name;
+    std::function<void(eng::Layer&)> build;
+    std::vector<Probe> probes;
+};
+
+template <class T>
+T* put(eng::Layer& layer, std::unique_ptr<T> node, Vec2 at, int z = 0) {
+    node->setPosition(at);
+    return layer.addChild(std::move(node), z);
+}
+
+eng::ProgressTimer* bar(eng::Layer& layer, Vec2 midpoint) {
+    auto* p =
+        put(layer, eng::ProgressTimer::create("halves.png", eng::ProgressType::Bar), {384, 200});
+    p->setMidpoint(midpoint);
+    p->setBarChangeRate({1, 0});
+    p->setPercentage(50);
+    return p;
+}
+
+eng::ProgressTimer* dial(eng::Layer& layer, float percent) {
+    auto* p =
+        put(layer, eng::ProgressTimer::create("dial.png", eng::ProgressType::Radial), {384, 700});
+    p->setPercentage(percent);
+    return p;
+}
+
+// A point `radius` from the dial's centre, `degrees` clockwise from 12 o'clock.
+Vec2 onDial(float degrees, float radius) {
+    const float a = degrees * std::numbers::pi_v<float> / 180;
+    return {384 + radius * std::sin(a), 700 + radius * std::cos(a)};
+}
+
+const DrawCase kDrawCases[] = {
+    {"SpriteAtItsPlaceWithYUp",
+     [](eng::Layer& l) {
+         put(l, eng::Sprite::create("red.png"), {200, 300});
+     },
+     {{{200, 300}, kRed}, {{155, 345}, kRed}, {{200, 724}, kWhite}, {{260, 300}, kWhite}}},
+    {"AnchorAtTheLowerLeft",
+     [](eng::Layer& l) {
+         put(l, eng::Sprite::create("blue.png"), {500, 100})->setAnchor({0, 0});
+     },
+     {{{510, 110}, kBlue}, {{535, 135}, kBlue}, {{494, 94}, kWhite}, {{546, 146}, kWhite}}},
+    {"ScalePerAxis",
+     [](eng::Layer& l) {
+         put(l, eng::Sprite::create("blue.png"), {384, 512})->setScale(2, 0.5f);
+     },
+     {{{420, 512}, kBlue}, {{384, 528}, kWhite}, {{430, 512}, kWhite}}},
+    {"ZBeforeArrivalThenArrival",
+     [](eng::Layer& l) {
+         put(l, eng::Sprite::create("red.png"), {384, 512}, 1);
+         put(l, eng::Sprite::create("blue.png"), {384, 512}, 0);
+         put(l, eng::Sprite::create("red.png"), {600, 512});
+         put(l, eng::Sprite::create("blue.png"), {600, 512});
+     },
+     {{{384, 512}, kRed}, {{600, 512}, kBlue}}},
+    {"OpacityBlendsOverWhatLiesBelow",
+     [](eng::Layer& l) {
+         put(l, eng::Sprite::create("red.png"), {384, 512})->setOpacity(128);
+     },
+     {{{384, 512}, {255, 127, 127, 255}}}},
+    {"HiddenNodeHidesItsChildren",
+     [](eng::Layer& l) {
+         auto* parent = put(l, eng::Sprite::create("red.png"), {384, 512});
+         parent->addChild(eng::Sprite::create("blue.png"))->setPosition(50, 50);
+         parent->setVisible(false);
+     },
+     {{{384, 512}, kWhite}}},
+    {"RotationTurnsTheTopLeftCornerClockwiseToTheTopRight",
+     [](eng::Layer& l) {
+         put(l, eng::Sprite::create("corner.png"), {400, 500})->setRotation(90);
+     },
+     {{{420, 540}, kGreen}, {{380, 540}, kBlue}, {{420, 460}, kBlue}, {{350, 520}, kWhite}}},
+    {"BarAtHalfCropsFromTheLeft",
+     [](eng::Layer& l) {
+         bar(l, {0, 0});
+     },
+     {{{300, 200}, kYellow}, {{375, 200}, kYellow}, {{395, 200}, kWhite}, {{470, 200}, kWhite}}},
+    {"BarAtHalfCropsTowardTheRight",
+     [](eng::Layer& l) {
+         bar(l, {1, 0});
+     },
+     {{{300, 200}, kWhite}, {{375, 200}, kWhite}, {{395, 200}, kCyan}, {{470, 200}, kCyan}}},
+    {"RadialAtAQuarterShowsTheTopRight",
+     [](eng::Layer& l) { dial(l, 25); },
+     {{onDial(45, 60), kRed},
+      {onDial(135, 60), kWhite},
+      {onDial(225, 60), kWhite},
+      {onDial(315, 60), kWhite}}},
+    {"RadialAtThreeQuartersLeavesTheTopLeft",
+     [](eng::Layer& l) { dial(l, 75); },
+     {{onDial(45, 60), kRed},
+      {onDial(135, 60), kRed},
+      {onDial(225, 60), kRed},
+      {onDial(315, 60), kWhite}}},
+    {"RadialEndsWhereTheSweepEnds",
+     [](eng::Layer& l) { dial(l, 40); },  // 144 degrees
+     {{onDial(100, 60), kRed}, {onDial(135, 80), kRed}, {onDial(155, 80), kWhite}}},
+    {"RadialTurnsWithItsNode",
+     [](eng::Layer& l) { dial(l, 25)->setRotation(90); },
+     {{onDial(135, 60), kRed}, {onDial(45, 60), kWhite}, {onDial(225, 60), kWhite}}},
+    {"MenuItemShowsItsSelectedPictureWhilePressed",
+     [](eng::Layer& l) {
+         auto menu = eng::Menu::create(eng::MenuItemImage::create("red.png", "blue.png"));
+         menu->item()->setPosition(384, 512);
+         menu->item()->setSelected(true);
+         l.addChild(std::move(menu));
+         auto idle = eng::Menu::create(eng::MenuItemImage::create("red.png", "blue.png"));
+         idle->item()->setPosition(600, 512);
+         l.addChild(std::move(idle));
+     },
+     {{{384, 512}, kBlue}, {{600, 512}, kRed}}},
+    {"ParticlesAreTintedSquaresAroundTheEmitter",
+     [](eng::Layer& l) {
+         eng::ParticleConfig c;
+         c.texture = "white.png";
+         c.maxParticles = 20;
+         c.emissionRate = 1000;
+         c.duration = -1;
+         c.lifespan = 10;
+         c.startSize = c.endSize = 40;
+         c.startColor[0] = c.startColor[1] = c.endColor[0] = c.endColor[1] = 0;
+         auto* p = put(l, eng::ParticleSystem::create(c), {384, 300});
+         p->advance(eng::toMicros(0.05));
+     },
+     {{{384, 300}, kBlue}, {{400, 316}, kBlue}, {{384, 330}, kWhite}}},
+};
+
+void PrintTo(const DrawCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class DrawsNodeKind : public Render, public ::testing::WithParamInterface<DrawCase> {};
+
+TEST_P(DrawsNodeKind, ColoursAtDesignPoints) {
+    GetParam().build(*layer_);
+    draw();
+    for (const Probe& p : GetParam().probes) {
+        EXPECT_TRUE(near(at(p.at), p.want)) << "at " << p.at.x << "," << p.at.y;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, DrawsNodeKind, ::testing::ValuesIn(kDrawCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// --- the frame around the scene ---
+
+TEST_F(Render, LetterboxBarsStayBlackAndTheFadeVeilDarkensTheScene) {
+    // A sprite reaching far past the design area's left edge.
+    put(*layer_, eng::Sprite::create("red.png"), {0, 512})->setScale(3, 1);
+    draw(400, 400);  // design area 300 x 400, bars 50 px wide
+    EXPECT_TRUE(near(canvas_->pixel(25, 200), kBlack));
+    EXPECT_TRUE(near(canvas_->pixel(375, 200), kBlack));
+    EXPECT_TRUE(near(canvas_->pixel(52, 200), kRed));
+    EXPECT_TRUE(near(canvas_->pixel(200, 100), kWhite));
+
+    // A quarter into a 1 s fade the old scene is half veiled.
+    newScene();
+    director().replaceSceneWithFade(std::move(scene_), 1.0);
+    env_->engine->frame(eng::toMicros(0.25));
+    drawAgain();
+    EXPECT_TRUE(near(canvas_->pixel(200, 100), {128, 128, 128, 255}, 3));
+    EXPECT_TRUE(near(canvas_->pixel(25, 200), kBlack));
+}
+
+TEST_F(Render, MissingPictureDrawsAMagentaCheckerOfTheStandInSize) {
+    put(*layer_, eng::Sprite::create("nowhere.png"), {384, 512});
+    draw(768, 1024);
+    int magenta = 0, outside = 0;
+    for (int y = 0; y < 1024; y += 2) {
+        for (int x = 0; x < 768; x += 2) {
+            const Color c = canvas_->pixel(x, y);
+            const bool isMagenta = c.r > 200 && c.g < 50 && c.b > 200;
+            const bool inBox = std::abs(x - 384) <= 33 && std::abs(y - 512) <= 33;
+            magenta += isMagenta && inBox;
+            outside += isMagenta && !inBox;
+        }
+    }
+    EXPECT_GT(magenta, 32 * 32 / 4 / 2);  // about half the sampled box
+    EXPECT_EQ(outside, 0);
+}
+
+TEST_F(Render, LabelsDrawTheirTextInTheFontTheyName) {
+    if (!std::filesystem::exists(MISTLETOE_TEST_FONT)) GTEST_SKIP() << "no test font";
+    std::filesystem::copy_file(MISTLETOE_TEST_FONT, dir_.file("font.ttf"));
+    // The desktop measure: the text's own size, wider for more text.
+    const eng::TextMeasure measure = eng::makeTextMeasure(fonts_, dir_.path().string());
+    const eng::Size one = measure("font.ttf", 40, "M");
+    const eng::Size four = measure("font.ttf", 40, "MMMM");
+    EXPECT_GT(one.width, 10);
+    EXPECT_NEAR(four.width, 4 * one.width, 4);
+    EXPECT_GT(one.height, 30);
+
+    layer_->children().front()->setVisible(false);  // white text on black
+    put(*layer_, eng::Label::create("MMMM", "font.ttf", 80), {384, 512});
+    draw(768, 1024);
+    int inked = 0, stray = 0;
+    for (int y = 0; y < 1024; y += 2) {
+        for (int x = 0; x < 768; x += 2) {
+            if (canvas_->pixel(x, y).r < 128) continue;
+            const bool inBox = std::abs(x - 384) < 200 && std::abs(y - 512) < 60;
+            inked += inBox;
+            stray += !inBox;
+        }
+    }
+    EXPECT_GT(inked, 500);
+    EXPECT_EQ(stray, 0);
+}
+
+TEST_F(Render, PicturesNoLiveSceneUsesAreReleased) {
+    put(*layer_, eng::Sprite::create("red.png"), {200, 200});
+    // Shown once, then hidden: the running scene still uses it.
+    auto* hidden = put(*layer_, eng::Sprite::create("blue.png"), {400, 200});
+    draw();
+    hidden->setVisible(false);
+    for (std::uint64_t i = 0; i < 2 * eng::SdlRenderer::kKeepFrames + 1; ++i)
+        drawAgain();
+    EXPECT_TRUE(renderer_->isCached("red.png"));
+    EXPECT_TRUE(renderer_->isCached("blue.png"));
+
+    eng::Layer* next = newScene();
+    put(*next, eng::Sprite::create("dial.png"), {384, 512});
+    director().replaceScene(std::move(scene_));
+    for (std::uint64_t i = 0; i < 2 * eng::SdlRenderer::kKeepFrames + 1; ++i)
+        drawAgain();
+    EXPECT_FALSE(renderer_->isCached("red.png"));
+    EXPECT_FALSE(renderer_->isCached("blue.png"));
+    EXPECT_TRUE(renderer_->isCached("dial.png"));
+    EXPECT_TRUE(renderer_->isCached("white.png"));
+}
+
+}  // namespace
