@@ -13,9 +13,9 @@ Values may be quoted ("GAME OVER"); numbers are numbers, six hex digits are a co
 size), cx and cy (its centre), the functions of math and a few builtins (range,
 enumerate, zip, int, str, len, round, min, max, abs), so a hole may also build repeated
 elements. Numbers are written with at most three decimals. A value @NAME stands for the
-fragment ART_DIR/parts/NAME.svg, filled in the same way. The template's root element
-takes its width and height from w and h, so the PNG comes out at exactly the listed
-size whatever its viewBox.
+fragment ART_DIR/parts/NAME.svg, filled in the same way. Every template gives its root
+element width {{w}} and height {{h}}, so the PNG comes out at exactly the listed size
+whatever the template's viewBox.
 """
 
 import argparse
@@ -69,8 +69,8 @@ def draw(row_text, art_dir):
     name, w, h, template, params = parse_row(row_text)
     scope = {k: v for k, v in vars(math).items() if not k.startswith("_")}
     scope.update(__builtins__={}, range=range, enumerate=enumerate, zip=zip, int=int, str=str,
-                 len=len, round=round,
-                 min=min, max=max, abs=abs, w=w, h=h, cx=w / 2, cy=h / 2)
+                 len=len, round=round, min=min, max=max, abs=abs)
+    scope.update(w=w, h=h, cx=w / 2, cy=h / 2)
     raw = {k: v for k, v in params.items() if not v.startswith("@")}
     scope.update({k: number(v) for k, v in raw.items()})
     for key, value in params.items():

@@ -15,9 +15,9 @@ A .tune recipe is a score. Its lines:
     post EFFECTS              sox effects for the mixed tune (reverb, ...)
 
 A note is PITCH[:BEATS] (one beat when BEATS is left out): a pitch such as G4, F#4 or Bb3,
-r for a rest, or x for a hit of a pitchless instrument. '|' marks a bar line. Each instrument is a few partials, each rendered by sox as one
-chain per note; the partials of all voices are then mixed with their gains, normalised
-and encoded.
+r for a rest, or x for a hit of a pitchless instrument. '|' marks a bar line. Each
+instrument is a few partials; sox renders every partial of a voice as one chain per note,
+and the partials of all voices are then mixed by their gains, normalised and encoded.
 """
 
 import argparse
@@ -36,8 +36,8 @@ COMMENT = re.compile(r"(^|\s)#.*")  # '#' after a space; F#4 is a pitch
 INSTRUMENTS = {
     "bell": [("sine", 1.0, 1.0, [], "bell"), ("sine", 2.0, 0.35, [], "bell"),
              ("sine", 3.0, 0.15, [], "bell")],
-    "lead": [("triangle", 1.0, 1.0, [], "tone"), ("square", 1.0, 0.1, ["lowpass", "2500"], "tone"),
-             ("sine", 2.0, 0.25, [], "bell")],
+    "lead": [("triangle", 1.0, 1.0, [], "tone"),
+             ("square", 1.0, 0.1, ["lowpass", "2500"], "tone"), ("sine", 2.0, 0.25, [], "bell")],
     "bass": [("pluck", 1.0, 1.0, [], "pluck"), ("sine", 1.0, 0.5, [], "bell")],
     "brass": [("sawtooth", 1.0, 1.0, ["lowpass", "1400", "tremolo", "6", "40"], "tone"),
               ("square", 0.5, 0.25, ["lowpass", "600"], "tone")],

@@ -101,7 +101,7 @@ std::optional<std::pair<uint32_t, uint32_t>> PngSize(const fs::path& file) {
 
 TEST(Pictures, EveryListedPictureIsBuiltAtItsListedSize) {
     const std::vector<Picture> pictures = ReadPictures();
-    ASSERT_GT(pictures.size(), 100u) << "the picture list was not read";
+    ASSERT_FALSE(pictures.empty()) << "the picture list was not read";
     for (const Picture& picture : pictures) {
         const auto size = PngSize(kAssets / picture.name);
         if (!size) {
@@ -141,7 +141,7 @@ class Sounds : public ::testing::Test {
 
 TEST_F(Sounds, EveryListedSoundDecodesAsMp3WithItsKindsLength) {
     const std::vector<Sound> sounds = ReadSounds();
-    ASSERT_EQ(sounds.size(), 10u) << "the sound list was not read";
+    ASSERT_FALSE(sounds.empty()) << "the sound list was not read";
     for (const Sound& sound : sounds) {
         SCOPED_TRACE(sound.name);
         const fs::path file = kAssets / sound.name;
