@@ -4,6 +4,7 @@
 #include <cassert>
 #include <cstdarg>
 #include <cstdio>
+#include <vector>
 
 #include "engine/core/log.h"
 #include "engine/core/particles.h"
@@ -13,6 +14,11 @@ namespace eng {
 namespace {
 
 Engine* g_current = nullptr;
+// Every live engine, newest last: the newest is current.
+std::vector<Engine*>& liveEngines() {
+    static std::vector<Engine*> engines;
+    return engines;
+}
 
 const char* boolText(bool v) {
     return v ? "true" : "false";
@@ -116,8 +122,8 @@ Engine::Engine(EngineConfig config)
       store_(config.store ? std::move(config.store) : std::make_unique<MemoryStore>()),
       audio_(config.audio ? std::move(config.audio) : std::make_unique<SilentAudio>()),
       measureText_(std::move(config.measureText)),
-      scheduler_([this] { return clock_; }),
-      previous_(g_current) {
+      scheduler_([this] { return clock_; }) {
+    liveEngines().push_back(this);
     g_current = this;
     trace_.setClock([this] { return clock_; });
     trace_.setSink(std::move(config.traceSink));
@@ -130,8 +136,11 @@ Engine::Engine(EngineConfig config)
 }
 
 Engine::~Engine() {
+    // The scenes unregister from this engine while they go, whichever engine is current.
+    g_current = this;
     director_.end();
-    g_current = previous_;
+    std::erase(liveEngines(), this);
+    g_current = liveEngines().empty() ? nullptr : liveEngines().back();
 }
 
 Engine& Engine::current() {

@@ -1,5 +1,5 @@
 // The engine context: the clock, the frame, and every subsystem, reachable from game code
-// through Engine::current() (one engine at a time).
+// through Engine::current() (the newest live engine).
 #pragma once
 
 #include <deque>
@@ -105,7 +105,6 @@ class Engine {
     std::deque<bool> lifeQueue_;  // true = to the background
     // Last: scenes go first, while the subsystems they unregister from still exist.
     Director director_;
-    Engine* previous_ = nullptr;
 };
 
 }  // namespace eng

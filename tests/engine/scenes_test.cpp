@@ -294,3 +294,23 @@ TEST_F(SceneTest, StoppingTwiceIsOneStop) {
 }
 
 }  // namespace
+
+namespace {
+
+// Engines need not end in the order they began: the newest live one stays current, and each
+// one's scenes unregister from their own engine.
+TEST(EngineLifetime, AnOlderEngineCanEndFirst) {
+    auto first = std::make_unique<eng::Engine>();
+    first->director().runWithScene(std::make_unique<eng::Scene>());
+    first->director().runningScene()->schedule(
+        "tick", [](float) {}, 1.0);
+    auto second = std::make_unique<eng::Engine>();
+    EXPECT_EQ(&eng::Engine::current(), second.get());
+    first.reset();
+    EXPECT_EQ(&eng::Engine::current(), second.get());
+    EXPECT_EQ(second->scheduler().size(), 0u);
+    second.reset();
+    EXPECT_FALSE(eng::Engine::exists());
+}
+
+}  // namespace
