@@ -20,6 +20,8 @@ constexpr const char* kStageTick[level::kStages] = {
     "Green_Progress_update", "Orange_Progress_update", "Red_Progress_update"};
 constexpr int kFillStep = 5;
 constexpr double kTickSeconds = 0.1;
+// The centre of the visible screen, in design units.
+constexpr level::Pt kScreenCentre{384, 512};
 
 eng::Engine& engine() {
     return eng::Engine::current();
@@ -59,18 +61,8 @@ bool LevelScene::Scene_Setup() {
 
     screens::listenToTouches(*this, false);
 
-    background =
-        addSprite("background", data_.backgroundPicture,
-                  {visibleSize.width / 2 / designScaleX, visibleSize.height / 2 / designScaleY});
-
-    for (const level::Decoration& d : data_.decorations) {
-        for (std::size_t i = 0; i < d.points.size(); ++i) {
-            const std::string name =
-                d.group ? screens::indexedName(d.field, static_cast<int>(i) + 1) : d.field;
-            eng::Sprite* s = addSprite(name.c_str(), d.picture, d.points[i], d.z);
-            s->setAnchor({d.anchor.x, d.anchor.y});
-        }
-    }
+    background = addSprite("background", data_.backgroundPicture, kScreenCentre);
+    addDecorations(data_.decorations);
 
     for (std::size_t i = 0; i < data_.girls.size(); ++i) {
         const level::Girl& g = data_.girls[i];
@@ -91,8 +83,7 @@ bool LevelScene::Scene_Setup() {
     buildTeacher();
     addDecorations(data_.door);
 
-    levelBarFrame = addSprite("levelBarFrame", "Main_back.png",
-                              {visibleSize.width / 2 / designScaleX, data_.levelBarY});
+    levelBarFrame = addSprite("levelBarFrame", "Main_back.png", {kScreenCentre.x, data_.levelBarY});
     levelBar = addBar(levelBarFrame, "levelBar", "Main_fill.png");
 
     watchFrame = addSprite("watchFrame", "Main_watch.png", {374, data_.watchY});
@@ -182,8 +173,8 @@ void LevelScene::startIdle(const level::StartStep& step) {
 }
 
 void LevelScene::girlIdle(int girl) {
-    const level::Girl& g = data_.girls[static_cast<std::size_t>(girl - 1)];
-    girls[static_cast<std::size_t>(girl - 1)]->runAction(
+    const level::Girl& g = data_.girls[slot(girl)];
+    girls[slot(girl)]->runAction(
         eng::repeatForever(eng::animate(g.idlePattern, 1, 2, g.idleSeconds)));
 }
 
@@ -245,13 +236,13 @@ bool LevelScene::Touch_Began(eng::Touch& touch) {
 }
 
 void LevelScene::girlTouched(int girl) {
-    const float markDelay = data_.girls[static_cast<std::size_t>(girl - 1)].markDelay;
+    const float markDelay = data_.girls[slot(girl)].markDelay;
     if (markDelay < 0) touchedPupil = girl;
-    eng::Sprite* her = girls[static_cast<std::size_t>(girl - 1)];
+    eng::Sprite* her = girls[slot(girl)];
     mainCharacter->stopAllActions();
     her->stopAllActions();
     mainCharacter->setPicture("Main_Charcter_boy_back.png");
-    runPath(data_.walks[static_cast<std::size_t>(girl - 1)].approach, girl);
+    runPath(data_.walks[slot(girl)].approach, girl);
     if (markDelay >= 0) {
         const std::string mark = "Charcter" + std::to_string(girl) + "_Touch";
         scheduleOnce(
@@ -273,7 +264,7 @@ void LevelScene::boyTouched(const level::Boy& boy, eng::Sprite* sprite) {
 }
 
 void LevelScene::runPath(std::span<const level::Move> path, int girl) {
-    const eng::Vec2 herPosition = girls[static_cast<std::size_t>(girl - 1)]->position();
+    const eng::Vec2 herPosition = girls[slot(girl)]->position();
     std::vector<eng::ActionPtr> moves;
     for (const level::Move& m : path) {
         const eng::Vec2 to = m.toGirl ? herPosition : place(m.to);
@@ -312,7 +303,7 @@ void LevelScene::Touch_Ended(eng::Touch&) {
         mainCharacter->setPicture("Main_Charcter_boy1_1.png");
         mainCharacter->stopAllActions();
         playerIdle();
-        runPath(data_.walks[static_cast<std::size_t>(girl - 1)].back, girl);
+        runPath(data_.walks[slot(girl)].back, girl);
         touchedPupil = 0;
         girlIdle(girl);
     } else if (const level::Boy* boy = boyFor(touchedPupil)) {
@@ -376,13 +367,13 @@ void LevelScene::stopTicks() {
 
 const level::StagePlan* LevelScene::planOf(int girl) const {
     if (!hasStages() || !isGirl(girl)) return nullptr;
-    return &data_.plans[static_cast<std::size_t>(girl - 1)];
+    return &data_.plans[slot(girl)];
 }
 
 std::optional<Stage> LevelScene::openStage(int girl) const {
     const level::StagePlan* plan = planOf(girl);
     if (!plan) return Stage::Green;
-    const auto& done = stageDone[static_cast<std::size_t>(girl - 1)];
+    const auto& done = stageDone[slot(girl)];
     for (int s = 0; s < level::kStages; ++s) {
         const auto i = static_cast<std::size_t>(s);
         if (plan->stages[i].rule != level::StageRule::Absent && !done[i]) return Stage{s};
@@ -411,7 +402,7 @@ void LevelScene::Progrss_Load(float) {
         }
     }
     every("Heart_Particls", data_.heartBurstPeriod, &LevelScene::Heart_Particls);
-    moveKissBar(data_.kissBarPoints[static_cast<std::size_t>(girl - 1)]);
+    moveKissBar(data_.kissBarPoints[slot(girl)]);
     if (!open) {
         refuse(girl);
         return;
@@ -468,7 +459,7 @@ void LevelScene::fillTick(Stage stage) {
 }
 
 void LevelScene::stageBarDone(Stage stage, int girl, const level::StagePlan& plan) {
-    const auto g = static_cast<std::size_t>(girl - 1);
+    const auto g = slot(girl);
     const auto si = static_cast<std::size_t>(stage);
     const level::StageStep step = plan.stages[si];
     switch (step.rule) {
@@ -531,7 +522,7 @@ void LevelScene::registerRelease(const char* name) {
 
 void LevelScene::runRelease(const level::Release& r) {
     for (const level::ReleaseStep& step : r.steps) {
-        const auto g = static_cast<std::size_t>(step.girl - 1);
+        const auto g = slot(step.girl);
         switch (step.op) {
             case level::ReleaseOp::SetFlag:
                 stageDone[g][static_cast<std::size_t>(step.stage)] = true;
@@ -565,7 +556,7 @@ void LevelScene::Heart_Particls(float) {
     burst->setScale(designScaleX, designScaleY);
     heartParticles = addChild(std::move(burst), 6);
     if (isGirl(touchedPupil)) {
-        heartParticles->setPosition(girls[static_cast<std::size_t>(touchedPupil - 1)]->position());
+        heartParticles->setPosition(girls[slot(touchedPupil)]->position());
     }
 }
 
@@ -602,7 +593,7 @@ void LevelScene::Teacher_Light(float) {
 }
 
 void LevelScene::lookAtGirl(int girl) {
-    const level::Look& look = data_.looks[static_cast<std::size_t>(girl - 1)];
+    const level::Look& look = data_.looks[slot(girl)];
     const float sx = designScaleX, sy = designScaleY;
     sideBeam->runAction(eng::sequence(
         eng::scaleTo(0.1, 0.2f * sx, 0.2f * sy), eng::scaleTo(0.2, 0.3f * sx, 0.3f * sy),
@@ -642,7 +633,7 @@ void LevelScene::timer(float) {
 
 LevelScene::PanelEntry LevelScene::addPanelItem(const std::string& name, const char* picture,
                                                 eng::MenuItemImage::Callback callback, level::Pt at,
-                                                int z, bool atCentre) {
+                                                int z) {
     auto item = eng::MenuItemImage::create(picture, picture, std::move(callback));
     item->setName("item");
     item->setScale(designScaleX, designScaleY);
@@ -650,8 +641,7 @@ LevelScene::PanelEntry LevelScene::addPanelItem(const std::string& name, const c
     entry.item = item.get();
     auto menu = eng::Menu::create(std::move(item));
     menu->setName(name);
-    menu->setPosition(atCentre ? eng::Vec2{visibleSize.width / 2, visibleSize.height / 2}
-                               : place(at));
+    menu->setPosition(place(at));
     entry.menu = addChild(std::move(menu), z);
     return entry;
 }
@@ -670,7 +660,7 @@ void LevelScene::Game_Over(float) {
     if (data_.gameOverStopsHearts) unschedule("Heart_Particls");
 
     gameOverMenus[0] =
-        addPanelItem("gameOverMenus.panel", "Level_Complete_panel.png", {}, {}, 10000, true);
+        addPanelItem("gameOverMenus.panel", "Level_Complete_panel.png", {}, kScreenCentre, 10000);
     gameOverMenus[1] =
         addPanelItem("gameOverMenus.text", "Game-over_txt.png", {}, {379, 670}, 10001);
     gameOverMenus[2] = addPanelItem(
@@ -731,8 +721,8 @@ void LevelScene::Level_Complete_Action(float) {
 
 void LevelScene::Level_Complete(float) {
     effect("Level complete.mp3");
-    levelCompleteMenus[0] =
-        addPanelItem("levelCompleteMenus.panel", "Level_Complete_panel.png", {}, {}, 1000, true);
+    levelCompleteMenus[0] = addPanelItem("levelCompleteMenus.panel", "Level_Complete_panel.png", {},
+                                         kScreenCentre, 1000);
     levelCompleteMenus[1] =
         addPanelItem("levelCompleteMenus.text", "Level_Complete_txt.png", {}, {379, 670}, 10001);
     levelCompleteMenus[2] = addPanelItem(
@@ -779,7 +769,7 @@ void LevelScene::pauseBranch() {
 }
 
 void LevelScene::Pause_Btn_Click() {
-    pauseMenus[0] = addPanelItem("pauseMenus.panel", "Pause_panel.png", {}, {}, 10000, true);
+    pauseMenus[0] = addPanelItem("pauseMenus.panel", "Pause_panel.png", {}, kScreenCentre, 10000);
     pauseMenus[1] = addPanelItem("pauseMenus.picture", "Pause_boy1.png", {}, {365, 830}, 10000);
     pauseMenus[2] = addPanelItem(
         "pauseMenus.resume", "Pause_resume.png", [this](eng::MenuItemImage*) { Resume_Method(); },

@@ -143,6 +143,8 @@ class LevelScene : public eng::Layer {
     void playerIdle();
     void runDecorationAction(const level::DecorationAction& action);
 
+    // The array slot of girl 1..N.
+    static std::size_t slot(int girl) { return static_cast<std::size_t>(girl - 1); }
     bool isGirl(int pupil) const;
     // Levels with stage plans have the orange and red bars, the flags and the counters.
     bool hasStages() const { return !data_.plans.empty(); }
@@ -173,7 +175,6 @@ class LevelScene : public eng::Layer {
     int& fill(level::Stage stage);
     eng::ProgressTimer* bar(level::Stage stage) const;
     PanelEntry addPanelItem(const std::string& name, const char* picture,
-                            eng::MenuItemImage::Callback callback, level::Pt at, int z,
-                            bool atCentre = false);
+                            eng::MenuItemImage::Callback callback, level::Pt at, int z);
     void effect(const char* file) const;
 };
