@@ -154,12 +154,62 @@ void SdlRenderer::drawFan(SDL_Texture* texture, const Affine& world, Size conten
 }
 
 bool SdlRenderer::turns(const Affine& world) {
-    return world.b != 0 || world.c != 0;
+    // A full turn leaves float noise in b and c far below a hundredth of a pixel.
+    const float noise = 1e-5f * (std::fabs(world.a) + std::fabs(world.d));
+    return std::fabs(world.b) > noise || std::fabs(world.c) > noise;
+}
+
+void SdlRenderer::drawRegion(SDL_Texture* texture, const Affine& world, Size contentSize,
+                             Rect region, std::uint8_t opacity) {
+    if (!turns(world)) {
+        copyRegion(texture, world, contentSize, region, opacity);
+        return;
+    }
+    const Vec2 quad[4] = {
+        {region.minX(), region.minY()},
+        {region.maxX(), region.minY()},
+        {region.maxX(), region.maxY()},
+        {region.minX(), region.maxY()},
+    };
+    drawFan(texture, world, contentSize, quad, 4, opacity);
+}
+
+void SdlRenderer::copyRegion(SDL_Texture* texture, const Affine& world, Size contentSize,
+                             Rect region, std::uint8_t opacity) {
+    int tw = 0, th = 0;
+    if (!texture || SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th) != 0) return;
+    // The region in texture pixels (rows top down).
+    auto column = [&](float x) {
+        return static_cast<int>(std::lround(x / contentSize.width * tw));
+    };
+    auto row = [&](float y) {
+        return static_cast<int>(std::lround((1 - y / contentSize.height) * th));
+    };
+    const SDL_Rect src{column(region.minX()), row(region.maxY()),
+                       column(region.maxX()) - column(region.minX()),
+                       row(region.minY()) - row(region.maxY())};
+    if (src.w <= 0 || src.h <= 0) return;
+    float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    toPixel(world, {region.minX(), region.maxY()}, x0, y0);  // top left, unless flipped
+    toPixel(world, {region.maxX(), region.minY()}, x1, y1);
+    int flip = SDL_FLIP_NONE;
+    if (x1 < x0) flip |= SDL_FLIP_HORIZONTAL;
+    if (y1 < y0) flip |= SDL_FLIP_VERTICAL;
+    const SDL_FRect dst{std::min(x0, x1), std::min(y0, y1), std::fabs(x1 - x0), std::fabs(y1 - y0)};
+    SDL_SetTextureColorMod(texture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(texture, opacity);
+    SDL_RenderCopyExF(target_, texture, &src, &dst, 0, nullptr,
+                      static_cast<SDL_RendererFlip>(flip));
 }
 
 void SdlRenderer::submit(SDL_Texture* texture, const std::vector<SDL_Vertex>& vertices,
                          const std::vector<int>& indices, bool turned) {
     const int count = static_cast<int>(vertices.size());
+    if (texture) {
+        // Vertex colours carry opacity and tint here; a copy may have left the texture modulated.
+        SDL_SetTextureColorMod(texture, 255, 255, 255);
+        SDL_SetTextureAlphaMod(texture, 255);
+    }
     if (!turned) {
         SDL_RenderGeometry(target_, texture, vertices.data(), count, indices.data(),
                            static_cast<int>(indices.size()));
@@ -188,13 +238,7 @@ void SdlRenderer::drawPicture(const std::string& name, const Affine& world, Size
     }
     Texture& t = picture(name);
     t.lastDrawn = frame_;
-    const Vec2 quad[4] = {
-        {crop.minX(), crop.minY()},
-        {crop.maxX(), crop.minY()},
-        {crop.maxX(), crop.maxY()},
-        {crop.minX(), crop.maxY()},
-    };
-    drawFan(t.texture ? t.texture.get() : standIn(), world, contentSize, quad, 4, opacity);
+    drawRegion(t.texture ? t.texture.get() : standIn(), world, contentSize, crop, opacity);
 }
 
 void SdlRenderer::drawRadial(const std::string& name, const Affine& world, Size contentSize,
@@ -268,12 +312,9 @@ void SdlRenderer::drawText(const std::string& font, float fontSize, const std::s
     SDL_Texture* texture = textTexture(font, pixelSize, text);
     if (!texture) {
         // No font: the label's box as a stand-in.
-        const Vec2 box[4] = {{0, 0},
-                             {contentSize.width, 0},
-                             {contentSize.width, contentSize.height},
-                             {0, contentSize.height}};
         if (contentSize.width > 0 && contentSize.height > 0) {
-            drawFan(standIn(), world, contentSize, box, 4, opacity);
+            drawRegion(standIn(), world, contentSize, {0, 0, contentSize.width, contentSize.height},
+                       opacity);
         }
         return;
     }
@@ -283,8 +324,7 @@ void SdlRenderer::drawText(const std::string& font, float fontSize, const std::s
     const Size size{static_cast<float>(tw) / scale_, static_cast<float>(th) / scale_};
     const Vec2 origin{(contentSize.width - size.width) / 2, (contentSize.height - size.height) / 2};
     const Affine placed = world * Affine{1, 0, 0, 1, origin.x, origin.y};
-    const Vec2 quad[4] = {{0, 0}, {size.width, 0}, {size.width, size.height}, {0, size.height}};
-    drawFan(texture, placed, size, quad, 4, opacity);
+    drawRegion(texture, placed, size, {0, 0, size.width, size.height}, opacity);
 }
 
 void SdlRenderer::drawParticles(const std::string& textureName, const Affine& world,

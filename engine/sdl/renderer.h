@@ -72,7 +72,14 @@ class SdlRenderer final : public Renderer {
     void drawFan(SDL_Texture* texture, const Affine& world, Size contentSize, const Vec2* points,
                  int count, std::uint8_t opacity);
     void release(const Director& director);
+    // Whether `world` turns or shears (then pictures are drawn as triangles, else copied).
     static bool turns(const Affine& world);
+    // The content rectangle `region` of a texture covering `contentSize`, drawn with `world`.
+    void drawRegion(SDL_Texture* texture, const Affine& world, Size contentSize, Rect region,
+                    std::uint8_t opacity);
+    // drawRegion for a world that keeps the axes: one exact copy, flipped as the scale says.
+    void copyRegion(SDL_Texture* texture, const Affine& world, Size contentSize, Rect region,
+                    std::uint8_t opacity);
     void submit(SDL_Texture* texture, const std::vector<SDL_Vertex>& vertices,
                 const std::vector<int>& indices, bool turned);
 

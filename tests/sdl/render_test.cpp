@@ -267,6 +267,24 @@ TEST_F(Render, LetterboxBarsStayBlackAndTheFadeVeilDarkensTheScene) {
     EXPECT_TRUE(near(canvas_->pixel(25, 200), kBlack));
 }
 
+TEST_F(Render, AScreenSizedPictureKeepsItsDetailInPlace) {
+    // A red 60 x 60 square 40 px below the top right corner of a blue full-screen picture.
+    sdltest::writePng(dir_.file("screen.png"), 768, 1024,
+                      [](int x, int y) { return x >= 708 && y >= 40 && y < 100 ? kRed : kBlue; });
+    put(*layer_, eng::Sprite::create("screen.png"), {384, 512});
+    draw(768, 1024);
+    for (const Probe& p : std::vector<Probe>{{{710, 982}, kRed},
+                                             {{766, 982}, kRed},
+                                             {{710, 926}, kRed},
+                                             {{766, 926}, kRed},
+                                             {{704, 960}, kBlue},
+                                             {{740, 922}, kBlue},
+                                             {{740, 986}, kBlue},
+                                             {{20, 20}, kBlue}}) {
+        EXPECT_TRUE(near(at(p.at), p.want)) << "at " << p.at.x << "," << p.at.y;
+    }
+}
+
 TEST_F(Render, MissingPictureDrawsAMagentaCheckerOfTheStandInSize) {
     put(*layer_, eng::Sprite::create("nowhere.png"), {384, 512});
     draw(768, 1024);
