@@ -72,7 +72,9 @@ class SdlRenderer final : public Renderer {
     void drawFan(SDL_Texture* texture, const Affine& world, Size contentSize, const Vec2* points,
                  int count, std::uint8_t opacity);
     void release(const Director& director);
-    // Whether `world` turns or shears (then pictures are drawn as triangles, else copied).
+    // Whether `world` turns or shears. Pictures that keep the axes are copied, which is exact;
+    // turned ones are drawn as triangles (SDL's software triangles drift by a pixel or more on
+    // screen-sized pictures, so copying is the rule wherever it can be).
     static bool turns(const Affine& world);
     // The content rectangle `region` of a texture covering `contentSize`, drawn with `world`.
     void drawRegion(SDL_Texture* texture, const Affine& world, Size contentSize, Rect region,
