@@ -15,22 +15,9 @@
 #include "engine/core/engine.h"
 #include "engine/core/node.h"
 #include "engine/core/renderer.h"
+#include "tests/common/temp_dir.h"
 
 namespace test {
-
-// A fresh folder under the system's temporary directory, removed with everything in it.
-class TempDir {
-  public:
-    TempDir();
-    ~TempDir();
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    const std::filesystem::path& path() const { return path_; }
-    std::string file(std::string_view name) const { return (path_ / name).string(); }
-
-  private:
-    std::filesystem::path path_;
-};
 
 // Writes a valid RGBA PNG of the given size (uncompressed image data), creating folders.
 void writePng(const std::string& path, std::uint32_t width, std::uint32_t height);

@@ -100,17 +100,6 @@ std::string field(const std::vector<std::string>& dump, const std::string& path,
     return {};
 }
 
-TempDir::TempDir() {
-    std::string pattern = (fs::temp_directory_path() / "mistletoe-game-XXXXXX").string();
-    if (!::mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-    path_ = pattern;
-}
-
-TempDir::~TempDir() {
-    std::error_code ec;
-    fs::remove_all(path_, ec);
-}
-
 void writePictures(const fs::path& dir,
                    const std::map<std::string, std::pair<std::uint32_t, std::uint32_t>>& sizes) {
     for (const auto& [name, size] : sizes) {

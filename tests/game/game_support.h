@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/headless/runner.h"
+#include "tests/common/temp_dir.h"
 
 namespace game {
 
@@ -38,17 +39,7 @@ std::string field(const std::vector<std::string>& dump, const std::string& path,
                   const std::string& name);
 
 // A temporary folder, removed with everything in it.
-class TempDir {
-  public:
-    TempDir();
-    ~TempDir();
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    const std::filesystem::path& path() const { return path_; }
-
-  private:
-    std::filesystem::path path_;
-};
+using TempDir = test::TempDir;
 
 // Writes PNG files that carry only their sizes (the headless engine reads nothing else).
 void writePictures(const std::filesystem::path& dir,

@@ -13,22 +13,11 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/types.h"
+#include "tests/common/temp_dir.h"
 
 namespace sdltest {
 
-// A fresh folder under the system's temporary directory, removed with everything in it.
-class TempDir {
-  public:
-    TempDir();
-    ~TempDir();
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    const std::filesystem::path& path() const { return path_; }
-    std::string file(const std::string& name) const { return (path_ / name).string(); }
-
-  private:
-    std::filesystem::path path_;
-};
+using TempDir = test::TempDir;
 
 // Writes a PNG through SDL_image, each pixel's colour given by `paint(x, y)` (origin top left).
 void writePng(const std::string& path, int width, int height,
