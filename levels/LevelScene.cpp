@@ -277,7 +277,7 @@ void LevelScene::runPath(std::span<const level::Move> path, int girl) {
 }
 
 void LevelScene::Touch_Moved(eng::Touch& touch) {
-    eng::log("POSX ===%f,POSY====%f", touch.location.x, touch.location.y);
+    screens::logTouchMove(*this, touch);
 }
 
 void LevelScene::Touch_Ended(eng::Touch&) {

@@ -1,5 +1,6 @@
 #include "levels/Level_2.h"
 
+#include "levels/ChristmasDecorations.h"
 #include "screens/Screen.h"
 
 using namespace level;
@@ -9,26 +10,15 @@ namespace {
 constexpr Pt kSeat{675, 121};
 
 // clang-format off
-constexpr Pt kTreeLeft[]  = {{60, 693}};
-constexpr Pt kTreeRight[] = {{698, 616}};
-constexpr Pt kStars[]     = {{77, 776}, {98, 674}, {740, 670}, {632, 524}, {25, 626}, {701, 692}, {746, 527}};
-constexpr Pt kBells[]     = {{61, 734}, {55, 680}, {122, 641}, {705, 530}, {721, 753}, {693, 643}, {737, 579}};
-constexpr Pt kStones[]    = {{109, 417}, {662, 418}, {123, 152}, {676, 152}, {385, 277}};
+constexpr Pt kStones[] = {{109, 417}, {662, 418}, {123, 152}, {676, 152}, {385, 277}};
 
 constexpr Decoration kDecorations[] = {
-    // field        picture            points       group  anchor
-    {"treeLeft",  "tree.png",        kTreeLeft,   false},
-    {"treeRight", "tree1.png",       kTreeRight,  false},
-    {"stars",     "star.png",        kStars,      true},
-    {"bells",     "bell.png",        kBells,      true,  {0.5f, 1}},  // hung by their top
-    {"stones",    "Level7_ston.png", kStones,     true},
-};
-
-constexpr float kStarDelays[] = {0.5f, 0.7f, 0.9f, 0.5f, 0.6f, 0.8f, 1.0f};
-constexpr float kBellDelays[] = {0.5f, 0.8f, 1.1f, 0.4f, 0.7f, 1.0f, 0.6f};
-constexpr DecorationAction kDecorationActions[] = {
-    {"stars", DecorationMotion::Twinkle, kStarDelays},  // Star_Action
-    {"bells", DecorationMotion::Swing,   kBellDelays},  // Bell_Action
+    // field        picture            points                 group  anchor
+    {"treeLeft",  "tree.png",        christmas::kTreeLeft,  false},
+    {"treeRight", "tree1.png",       christmas::kTreeRight, false},
+    {"stars",     "star.png",        christmas::kStars,     true},
+    {"bells",     "bell.png",        christmas::kBells,     true,  {0.5f, 1}},  // hung by their top
+    {"stones",    "Level7_ston.png", kStones,               true},
 };
 
 constexpr Girl kGirls[] = {
@@ -77,12 +67,16 @@ constexpr Boy kBoys[] = {
     // field   picture             point       pupil  refusal picture
     {"boy2", "Chacter_Boy2.png", {650, 395}, 5,     "Chacter_Boy2_1.png"},
 };
-// clang-format on
 
 constexpr StartStep kStartOrder[] = {
-    {StartKind::Decoration, 0}, {StartKind::Decoration, 1}, {StartKind::GirlIdle, 0},
-    {StartKind::GirlIdle, 1},   {StartKind::GirlIdle, 2},   {StartKind::PlayerIdle, 0},
+    {StartKind::Decoration, christmas::kStarAction}, // Star_Action
+    {StartKind::Decoration, christmas::kBellAction}, // Bell_Action
+    {StartKind::GirlIdle, 0},                        // Char1_Animation
+    {StartKind::GirlIdle, 1},                        // Char2_Animation
+    {StartKind::GirlIdle, 2},                        // Char3_Animation
+    {StartKind::PlayerIdle, 0},                      // Char5_Animation: the player's boy
 };
+// clang-format on
 
 const LevelData kLevel2 = [] {
     LevelData d;
@@ -90,7 +84,7 @@ const LevelData kLevel2 = [] {
     d.createScene = &Level_2::createScene;
     d.backgroundPicture = "Level_2_bg.png";
     d.decorations = kDecorations;
-    d.decorationActions = kDecorationActions;
+    d.decorationActions = christmas::kActions;
     d.girls = kGirls;
     d.walks = kWalks;
     d.kissBarPoints = kKissBarPoints;

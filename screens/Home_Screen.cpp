@@ -164,8 +164,7 @@ bool Home_Screen::Touch_Began(eng::Touch& touch) {
 }
 
 void Home_Screen::Touch_Moved(eng::Touch& touch) {
-    const eng::Vec2 p = toNodeSpace(touch.location);
-    eng::log("POSX ===%f,POSY====%f", p.x, p.y);
+    screens::logTouchMove(*this, touch);
 }
 
 void Home_Screen::Touch_Ended(eng::Touch&) {}

@@ -130,8 +130,7 @@ bool Level_Screen::Touch_Began(eng::Touch& touch) {
 }
 
 void Level_Screen::Touch_Moved(eng::Touch& touch) {
-    const eng::Vec2 p = toNodeSpace(touch.location);
-    eng::log("POSX ===%f,POSY====%f", p.x, p.y);
+    screens::logTouchMove(*this, touch);
 }
 
 void Level_Screen::Touch_Ended(eng::Touch&) {}

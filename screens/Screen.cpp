@@ -1,6 +1,7 @@
 #include "screens/Screen.h"
 
 #include "engine/core/action.h"
+#include "engine/core/log.h"
 
 namespace screens {
 
@@ -19,6 +20,11 @@ eng::Sprite* addSprite(eng::Node& parent, std::string name, std::string_view pic
 
 bool hits(const eng::Node& node, eng::Vec2 location) {
     return node.boundingBox().contains(location);
+}
+
+void logTouchMove(const eng::Node& layer, const eng::Touch& touch) {
+    const eng::Vec2 p = layer.toNodeSpace(touch.location);
+    eng::log("POSX ===%f,POSY====%f", p.x, p.y);
 }
 
 void pressEffect(eng::Node& button, float designScaleX, float designScaleY) {

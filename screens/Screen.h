@@ -41,6 +41,9 @@ eng::Sprite* addSprite(eng::Node& parent, std::string name, std::string_view pic
 // its edge.
 bool hits(const eng::Node& node, eng::Vec2 location);
 
+// Logs where a moving touch is, in `layer`'s coordinates: "POSX ===%f,POSY====%f".
+void logTouchMove(const eng::Node& layer, const eng::Touch& touch);
+
 // The press effect on a button sprite: scale to 0.9 of the design scale in 0.1 s, then back
 // to the design scale in 0.2 s.
 void pressEffect(eng::Node& button, float designScaleX, float designScaleY);
