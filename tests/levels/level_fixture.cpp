@@ -1,9 +1,30 @@
 #include "tests/levels/level_fixture.h"
 
 #include <algorithm>
+#include <fstream>
+#include <sstream>
 
+#include "app/GameApp.h"
 #include "app/Progress.h"
 #include "engine/headless/runner.h"
+
+std::vector<std::string> playScript(const std::string& script,
+                                    std::vector<std::pair<std::string, std::string>> presets) {
+    const std::string path = std::string(MISTLETOE_SCRIPTS) + "/" + script;
+    std::ifstream in(path);
+    EXPECT_TRUE(in) << path;
+    eng::RunnerOptions options;
+    options.assetDir = MISTLETOE_ASSET_DIR;
+    options.presets = std::move(presets);
+    std::ostringstream out, err;
+    GameApp app;
+    EXPECT_EQ(eng::runScript(app, in, path, options, out, err), 0) << err.str();
+    std::vector<std::string> lines;
+    std::istringstream text(out.str());
+    for (std::string line; std::getline(text, line);)
+        lines.push_back(line);
+    return lines;
+}
 
 void LevelTest::start(std::unique_ptr<eng::Scene> (*createScene)()) {
     MUSIC = 1;

@@ -5,10 +5,16 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/engine.h"
 #include "levels/LevelScene.h"
+
+// Plays a kept script of tests/scripts through the runner from a fresh start (with `presets` in
+// the store) and returns every line it printed.
+std::vector<std::string> playScript(const std::string& script,
+                                    std::vector<std::pair<std::string, std::string>> presets = {});
 
 class LevelTest : public ::testing::Test {
   protected:

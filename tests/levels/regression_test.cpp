@@ -2,11 +2,7 @@
 // and the same game replayed on a store where both were already won.
 #include <gmock/gmock.h>
 
-#include <fstream>
-#include <sstream>
-
-#include "app/GameApp.h"
-#include "engine/headless/runner.h"
+#include "tests/levels/level_fixture.h"
 
 using ::testing::Contains;
 using ::testing::HasSubstr;
@@ -15,26 +11,8 @@ using ::testing::Not;
 
 namespace {
 
-std::vector<std::string> play(const char* script,
-                              std::vector<std::pair<std::string, std::string>> presets) {
-    const std::string path = std::string(MISTLETOE_SCRIPTS) + "/" + script;
-    std::ifstream in(path);
-    EXPECT_TRUE(in) << path;
-    eng::RunnerOptions options;
-    options.assetDir = MISTLETOE_ASSET_DIR;
-    options.presets = std::move(presets);
-    std::ostringstream out, err;
-    GameApp app;
-    EXPECT_EQ(eng::runScript(app, in, path, options, out, err), 0) << err.str();
-    std::vector<std::string> lines;
-    std::istringstream text(out.str());
-    for (std::string line; std::getline(text, line);)
-        lines.push_back(line);
-    return lines;
-}
-
 TEST(RegressionGame, WinsLevelsOneAndTwoAndOpensLevelThree) {
-    const auto trace = play("win_levels_1_2.txt", {});
+    const auto trace = playScript("win_levels_1_2.txt", {});
     EXPECT_THAT(trace, IsSupersetOf({
                            "26.500 store-set-int Get_Level 1",
                            "26.500 log 1",
@@ -57,8 +35,8 @@ TEST(RegressionGame, WinsLevelsOneAndTwoAndOpensLevelThree) {
 
 TEST(RegressionGame, AReplayOfWonLevelsStoresNothing) {
     const auto trace =
-        play("win_levels_1_2.txt",
-             {{"isRunMoreThanOnce", "true"}, {"Get_Level", "2"}, {"Get_Current_Level", "3"}});
+        playScript("win_levels_1_2.txt",
+                   {{"isRunMoreThanOnce", "true"}, {"Get_Level", "2"}, {"Get_Current_Level", "3"}});
     EXPECT_THAT(trace, Contains("60.200 effect Level complete.mp3"));
     EXPECT_THAT(trace, Not(Contains(HasSubstr("store-set"))));
     EXPECT_THAT(trace,
