@@ -171,6 +171,8 @@ struct LevelData {
     const char* playerIdlePattern = "Main_Charcter_boy1_%d.png";
     float playerIdleSeconds = 1.5f;
     std::span<const StartStep> startOrder;
+    // The countdown and the teacher's cycle start before the "more" button (else after it).
+    bool clocksBeforeMore = false;
 
     // --- the teacher ---
     const char* notLookingPicture = "";
@@ -188,6 +190,7 @@ struct LevelData {
     std::span<const Decoration> door;
     float teacherPeriod = 10;
     const char* lookSound = "cartoon_up.mp3";
+    bool lookSoundFirst = true;  // the look's sound before the looking picture (else after)
     const char* catchSound = "derp_yell.mp3";
     bool catchNeedsNotCaught = false;
     bool turnBackWhileCaught = true;

@@ -149,11 +149,16 @@ void LevelScene::buildTeacher() {
 }
 
 void LevelScene::startClocks() {
+    if (data_.clocksBeforeMore) startCountdownAndCycle();
     moreButton = addSprite("moreButton", "more.png", {725, 745}, 10);
     const float m = (designScaleX + designScaleY) / 2;
     moreButton->runAction(eng::repeatForever(
         eng::sequence(eng::delay(2), eng::rotateBy(0.5, 180), eng::rotateBy(0.5, 180),
                       eng::scaleTo(0.2, 0.9f * m), eng::scaleTo(0.2, m))));
+    if (!data_.clocksBeforeMore) startCountdownAndCycle();
+}
+
+void LevelScene::startCountdownAndCycle() {
     every("timer", 1.0, &LevelScene::timer);
     every("Teacher_Light1", data_.teacherPeriod, &LevelScene::Teacher_Light1);
 }
@@ -581,8 +586,9 @@ void LevelScene::Teacher_Light2(float) {
 
 void LevelScene::Teacher_Light(float) {
     if (isLevelComplete) return;
-    effect(data_.lookSound);
+    if (data_.lookSoundFirst) effect(data_.lookSound);
     teacher->setPicture(data_.lookingPicture);
+    if (!data_.lookSoundFirst) effect(data_.lookSound);
     if (touchedPupil == 0) {
         frontBeam->runAction(
             eng::sequence(eng::scaleTo(1, designScaleX, designScaleY), eng::scaleTo(1, 0)));

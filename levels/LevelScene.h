@@ -138,6 +138,7 @@ class LevelScene : public eng::Layer {
     void addDecorations(std::span<const level::Decoration> decorations);
     void buildTeacher();
     void startClocks();
+    void startCountdownAndCycle();
     void startIdle(const level::StartStep& step);
     void girlIdle(int girl);
     void playerIdle();

@@ -77,6 +77,7 @@ const LevelData kLevel1 = [] {
     d.boys = kBoys;
     d.seat = kSeat;
     d.startOrder = kStartOrder;
+    d.clocksBeforeMore = true;
 
     d.notLookingPicture = "Teache_1_1.png";
     d.lookingPicture = "Teache_1_2.png";

@@ -96,6 +96,7 @@ const LevelData kLevel2 = [] {
 
     d.notLookingPicture = "Teacher2_1.png";
     d.lookingPicture = "Teacher2_2.png";
+    d.lookSoundFirst = false;
     d.teacherPoint = {399, 661};
     d.warningPoint = {292, 757};
     d.sideBeamPoint = {400, 741};
