@@ -46,22 +46,14 @@ bool parsePositive(const char* text, double& out) {
 
 // The desktop game's store: the settings file (by default the usual place) with the presets.
 std::unique_ptr<eng::SettingsStore> desktopStore(const eng::RunnerOptions& options) {
+    std::vector<eng::Preset> presets;
+    if (std::string error; !eng::parsePresets(options.presets, presets, error)) {
+        std::fprintf(stderr, "%s\n", error.c_str());
+        return nullptr;
+    }
     auto store = std::make_unique<eng::FileStore>(
         options.settingsPath.empty() ? eng::FileStore::defaultPath() : options.settingsPath);
-    for (const auto& [key, text] : options.presets) {
-        bool isBool = false;
-        int value = 0;
-        if (!eng::parsePreset(text, isBool, value)) {
-            std::fprintf(stderr, "--set %s=%s: the value must be true, false or an int\n",
-                         key.c_str(), text.c_str());
-            return nullptr;
-        }
-        if (isBool) {
-            store->setBool(key, value != 0);
-        } else {
-            store->setInt(key, value);
-        }
-    }
+    eng::applyPresets(*store, presets);
     return store;
 }
 

@@ -29,6 +29,30 @@ bool parsePreset(const std::string& text, bool& isBool, int& value) {
     }
 }
 
+bool parsePresets(const std::vector<std::pair<std::string, std::string>>& pairs,
+                  std::vector<Preset>& out, std::string& error) {
+    out.clear();
+    for (const auto& [key, text] : pairs) {
+        Preset p{key};
+        if (!parsePreset(text, p.isBool, p.value)) {
+            error = "--set " + key + "=" + text + ": the value must be true, false or an int";
+            return false;
+        }
+        out.push_back(p);
+    }
+    return true;
+}
+
+void applyPresets(SettingsStore& store, const std::vector<Preset>& presets) {
+    for (const Preset& p : presets) {
+        if (p.isBool) {
+            store.setBool(p.key, p.value != 0);
+        } else {
+            store.setInt(p.key, p.value);
+        }
+    }
+}
+
 namespace {
 
 void dumpNode(const Node& node, const std::string& parentPath, std::vector<std::string>& out) {
@@ -85,19 +109,10 @@ int runScript(Application& app, std::istream& script, const std::string& scriptN
     } else {
         store = std::make_unique<FileStore>(options.settingsPath);
     }
-    struct Preset {
-        std::string key;
-        bool isBool = false;
-        int value = 0;
-    };
     std::vector<Preset> presets;
-    for (const auto& [key, text] : options.presets) {
-        Preset p{key};
-        if (!parsePreset(text, p.isBool, p.value)) {
-            err << "--set " << key << "=" << text << ": the value must be true, false or an int\n";
-            return 2;
-        }
-        presets.push_back(p);
+    if (std::string error; !parsePresets(options.presets, presets, error)) {
+        err << error << '\n';
+        return 2;
     }
 
     EngineConfig config;
@@ -107,13 +122,7 @@ int runScript(Application& app, std::istream& script, const std::string& scriptN
     Engine engine(std::move(config));
     // Into the untraced store, once the engine exists: a settings file that cannot be read is
     // then reported in the trace like any other engine message.
-    for (const Preset& p : presets) {
-        if (p.isBool) {
-            engine.rawStore().setBool(p.key, p.value != 0);
-        } else {
-            engine.rawStore().setInt(p.key, p.value);
-        }
-    }
+    applyPresets(engine.rawStore(), presets);
     if (options.onEngine) options.onEngine(engine);
     engine.setApplication(&app);
 

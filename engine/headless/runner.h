@@ -13,6 +13,7 @@
 namespace eng {
 
 class Engine;
+class SettingsStore;
 
 struct RunnerOptions {
     Micros frameStep = 10'000;  // --dt-ms
@@ -29,6 +30,18 @@ struct RunnerOptions {
 
 // A store value given as "true", "false" or an int; false when the text is neither.
 bool parsePreset(const std::string& text, bool& isBool, int& value);
+
+// A --set KEY=VALUE pair, parsed.
+struct Preset {
+    std::string key;
+    bool isBool = false;
+    int value = 0;
+};
+// Parses every pair; false, with a message in `error`, when a value is neither a bool nor an int.
+bool parsePresets(const std::vector<std::pair<std::string, std::string>>& pairs,
+                  std::vector<Preset>& out, std::string& error);
+// Writes the presets into `store` (no flush).
+void applyPresets(SettingsStore& store, const std::vector<Preset>& presets);
 
 // Runs `script` (named `scriptName` in messages) against a new engine and `app`. Trace, dump
 // and state lines go to `out`, errors to `err`. Returns 0, or 2 when the script is wrong.
