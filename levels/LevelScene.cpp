@@ -53,11 +53,10 @@ eng::ProgressTimer* LevelScene::addBar(eng::Node* frame, const char* name, const
 bool LevelScene::Scene_Setup() {
     timeLeft = 100;
 
-    visibleSize = engine().director().visibleSize();
-    designScaleX = visibleSize.width / 768;
-    designScaleY = visibleSize.height / 1024;
-    eng::log("WIDTH==%f", visibleSize.width);
-    eng::log("HEIGHT==%f", visibleSize.height);
+    const screens::ScreenScales scales = screens::measureScreen();
+    visibleSize = scales.visibleSize;
+    designScaleX = scales.designScaleX;
+    designScaleY = scales.designScaleY;
 
     screens::listenToTouches(*this, false);
 

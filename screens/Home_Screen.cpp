@@ -4,7 +4,6 @@
 #include "app/Sound.h"
 #include "engine/core/action.h"
 #include "engine/core/engine.h"
-#include "engine/core/log.h"
 #include "engine/core/services.h"
 #include "screens/Level_Screen.h"
 #include "screens/Screen.h"
@@ -42,13 +41,12 @@ eng::Sprite* Home_Screen::addScaled(eng::Sprite*& field, const char* name, const
 
 bool Home_Screen::Scene_Setup() {
     eng::Engine& engine = eng::Engine::current();
-    visibleSize = engine.director().visibleSize();
+    const screens::ScreenScales scales = screens::measureScreen();
+    visibleSize = scales.visibleSize;
+    designScaleX = scales.designScaleX;
+    designScaleY = scales.designScaleY;
     const float W = visibleSize.width;
     const float H = visibleSize.height;
-    designScaleX = W / 768;
-    designScaleY = H / 1024;
-    eng::log("WIDTH==%f", W);
-    eng::log("HEIGHT==%f", H);
 
     screens::listenToTouches(*this, /*swallow=*/false);
 

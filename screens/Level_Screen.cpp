@@ -3,7 +3,6 @@
 #include "app/Progress.h"
 #include "app/Sound.h"
 #include "engine/core/engine.h"
-#include "engine/core/log.h"
 #include "engine/core/services.h"
 #include "levels/Level_1.h"
 #include "levels/Level_10.h"
@@ -57,13 +56,12 @@ std::unique_ptr<eng::Scene> Level_Screen::createScene() {
 }
 
 bool Level_Screen::Scene_Setup() {
-    visibleSize = eng::Engine::current().director().visibleSize();
+    const screens::ScreenScales scales = screens::measureScreen();
+    visibleSize = scales.visibleSize;
+    designScaleX = scales.designScaleX;
+    designScaleY = scales.designScaleY;
     const float W = visibleSize.width;
     const float H = visibleSize.height;
-    designScaleX = W / 768;
-    designScaleY = H / 1024;
-    eng::log("WIDTH==%f", W);
-    eng::log("HEIGHT==%f", H);
 
     AdsService::showAdMobFullscreen();
 

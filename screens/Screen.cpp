@@ -1,6 +1,7 @@
 #include "screens/Screen.h"
 
 #include "engine/core/action.h"
+#include "engine/core/engine.h"
 #include "engine/core/log.h"
 
 namespace screens {
@@ -20,6 +21,16 @@ eng::Sprite* addSprite(eng::Node& parent, std::string name, std::string_view pic
 
 bool hits(const eng::Node& node, eng::Vec2 location) {
     return node.boundingBox().contains(location);
+}
+
+ScreenScales measureScreen() {
+    ScreenScales s;
+    s.visibleSize = eng::Engine::current().director().visibleSize();
+    s.designScaleX = s.visibleSize.width / 768;
+    s.designScaleY = s.visibleSize.height / 1024;
+    eng::log("WIDTH==%f", s.visibleSize.width);
+    eng::log("HEIGHT==%f", s.visibleSize.height);
+    return s;
 }
 
 void logTouchMove(const eng::Node& layer, const eng::Touch& touch) {

@@ -41,6 +41,15 @@ eng::Sprite* addSprite(eng::Node& parent, std::string name, std::string_view pic
 // its edge.
 bool hits(const eng::Node& node, eng::Vec2 location);
 
+// The visible size and the design scales a build step works with.
+struct ScreenScales {
+    eng::Size visibleSize;
+    float designScaleX = 1;  // visible width / 768
+    float designScaleY = 1;  // visible height / 1024
+};
+// Reads them from the director and logs "WIDTH==%f" and "HEIGHT==%f".
+ScreenScales measureScreen();
+
 // Logs where a moving touch is, in `layer`'s coordinates: "POSX ===%f,POSY====%f".
 void logTouchMove(const eng::Node& layer, const eng::Touch& touch);
 
