@@ -5,6 +5,7 @@
 
 #include "levels/Level_1.h"
 #include "levels/Level_2.h"
+#include "levels/Level_5.h"
 #include "tests/levels/level_fixture.h"
 
 namespace {
@@ -18,6 +19,7 @@ struct LevelCase {
 const LevelCase kLevels[] = {
     {"Level_1", &Level_1::createScene},
     {"Level_2", &Level_2::createScene},
+    {"Level_5", &Level_5::createScene},
 };
 
 class LevelGeometry : public LevelTest, public ::testing::WithParamInterface<LevelCase> {

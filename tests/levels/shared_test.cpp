@@ -6,6 +6,7 @@
 #include "engine/headless/runner.h"
 #include "levels/Level_1.h"
 #include "levels/Level_2.h"
+#include "levels/Level_5.h"
 #include "screens/Screen.h"
 #include "tests/levels/level_fixture.h"
 
@@ -24,6 +25,7 @@ struct LevelCase {
 const LevelCase kLevels[] = {
     {"Level_1", &Level_1::createScene, 13.0},
     {"Level_2", &Level_2::createScene, 12.0},
+    {"Level_5", &Level_5::createScene, 10.0},
 };
 
 class BothLevels : public LevelTest, public ::testing::WithParamInterface<LevelCase> {
