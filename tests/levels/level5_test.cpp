@@ -5,6 +5,7 @@
 
 #include "engine/headless/runner.h"
 #include "levels/Level_5.h"
+#include "levels/Level_6.h"
 #include "tests/levels/level_fixture.h"
 
 using ::testing::ElementsAre;
@@ -51,6 +52,7 @@ struct LevelCase {
 
 const LevelCase kRestingGirlLevels[] = {
     {"Level_5", &Level_5::createScene},
+    {"Level_6", &Level_6::createScene},
 };
 
 class RestingGirl : public FourGirls, public ::testing::WithParamInterface<LevelCase> {

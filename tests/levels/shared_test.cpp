@@ -7,6 +7,7 @@
 #include "levels/Level_1.h"
 #include "levels/Level_2.h"
 #include "levels/Level_5.h"
+#include "levels/Level_6.h"
 #include "screens/Screen.h"
 #include "tests/levels/level_fixture.h"
 
@@ -26,6 +27,7 @@ const LevelCase kLevels[] = {
     {"Level_1", &Level_1::createScene, 13.0},
     {"Level_2", &Level_2::createScene, 12.0},
     {"Level_5", &Level_5::createScene, 10.0},
+    {"Level_6", &Level_6::createScene, 9.0},
 };
 
 class BothLevels : public LevelTest, public ::testing::WithParamInterface<LevelCase> {
