@@ -3,6 +3,7 @@
 // 0 s one-shot, and the teacher who keeps looking after a catch.
 #include <gmock/gmock.h>
 
+#include "app/Progress.h"
 #include "engine/headless/runner.h"
 #include "levels/Level_5.h"
 #include "levels/Level_6.h"
@@ -10,6 +11,7 @@
 
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
+using ::testing::IsSupersetOf;
 
 namespace {
 
@@ -47,12 +49,14 @@ class FourGirls : public LevelTest {
 struct LevelCase {
     const char* name;
     std::unique_ptr<eng::Scene> (*createScene)();
+    int number;
+    const char* completeWalkTarget;
     friend void PrintTo(const LevelCase& c, std::ostream* os) { *os << c.name; }
 };
 
 const LevelCase kRestingGirlLevels[] = {
-    {"Level_5", &Level_5::createScene},
-    {"Level_6", &Level_6::createScene},
+    {"Level_5", &Level_5::createScene, 5, "382,465"},
+    {"Level_6", &Level_6::createScene, 6, "198,606"},
 };
 
 class RestingGirl : public FourGirls, public ::testing::WithParamInterface<LevelCase> {
@@ -172,6 +176,36 @@ TEST_P(RestingGirl, TheTeacherKeepsLookingAfterACatch) {
     EXPECT_EQ(catches, 2);
     EXPECT_EQ(fails, 2);
     EXPECT_THAT(dumpLine("teacher"), HasSubstr("picture=Teache_1_2.png"));
+}
+
+// The tenth bar completes the level: the progress write opens the next level, the boy walks to
+// the front, and the panel has its next button.
+TEST_P(RestingGirl, TheTenthBarCompletesTheLevelAndOpensTheNext) {
+    const int n = GetParam().number;
+    Current_Level_Int = n;
+    level().levelProgress = 90;
+    down(girl(2));
+    at(2.7);
+    ASSERT_TRUE(level().isLevelComplete);
+    at(4.2);
+    const std::string N = std::to_string(n), next = std::to_string(n + 1);
+    const std::vector<std::string> expected = {
+        "3.200 store-set-int Get_Level " + N,
+        "3.200 log " + N,
+        "3.200 store-set-int Get_Current_Level " + next,
+        "3.200 log Current_Level_Int==================" + next,
+        "4.200 effect Level complete.mp3",
+    };
+    EXPECT_THAT(traceFrom(0), IsSupersetOf(expected));
+    EXPECT_EQ(Current_Level_Int, n + 1);
+    EXPECT_THAT(dumpLine("mainCharacter"),
+                HasSubstr(std::string("picture=Main_Charcter_boy1_2.png pos=") +
+                          GetParam().completeWalkTarget + " "));
+    EXPECT_THAT(dumpLine("levelCompleteMenus.next/item"), HasSubstr("picture=next.png"));
+    // The teacher's next look does nothing once the level is complete.
+    at(level().data().teacherPeriod + 2.5);
+    EXPECT_FALSE(level().isCaught);
+    EXPECT_THAT(dumpLine("teacher"), HasSubstr("picture=Teache_1_1.png"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, RestingGirl, ::testing::ValuesIn(kRestingGirlLevels),
