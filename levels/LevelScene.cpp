@@ -483,7 +483,9 @@ void LevelScene::stageBarDone(Stage stage, int girl, const level::StagePlan& pla
     int& rounds = stage == Stage::Green ? greenRounds[g]
                   : stage == Stage::Red ? redRounds
                                         : orangeRounds_[g];
-    if (step.bars > 1 && ++rounds < step.bars) return;
+    // The stage ends at the bar that brings her count to exactly its number; a tick that
+    // runs on for her once it has ended only gives bars.
+    if (step.bars > 1 && ++rounds != step.bars) return;
 
     // The stage ends: the next one of her plan starts, or the plan is over.
     stageDone[g][si] = true;

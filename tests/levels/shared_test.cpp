@@ -6,6 +6,7 @@
 #include "engine/headless/runner.h"
 #include "levels/Level_1.h"
 #include "levels/Level_2.h"
+#include "levels/Level_3.h"
 #include "levels/Level_5.h"
 #include "levels/Level_6.h"
 #include "screens/Screen.h"
@@ -26,6 +27,7 @@ struct LevelCase {
 const LevelCase kLevels[] = {
     {"Level_1", &Level_1::createScene, 13.0},
     {"Level_2", &Level_2::createScene, 12.0},
+    {"Level_3", &Level_3::createScene, 10.0},
     {"Level_5", &Level_5::createScene, 10.0},
     {"Level_6", &Level_6::createScene, 9.0},
 };
