@@ -1,8 +1,172 @@
 #include "levels/Level_4.h"
 
-// The classroom is built by the level design; until then the scene holds an empty layer.
+#include "screens/Screen.h"
+
+using namespace level;
+
+namespace {
+
+constexpr Pt kSeat{137, 130};
+
+// clang-format off
+constexpr Pt kGifts[]       = {{668, 623}};
+constexpr Pt kBoardBell[]   = {{311, 758}};
+constexpr Pt kBenches[]     = {{103, 405}, {639, 259}, {151, 120}, {472, 119}};
+constexpr Pt kSmallBenches[] = {{590, 410}, {197, 265}};
+constexpr Pt kGiftBenches[] = {{50, 427}, {423, 435}, {636, 435}, {154, 287}, {593, 286}, {203, 146}, {426, 141}};
+
+constexpr Decoration kDecorations[] = {
+    // field          picture                   points          group
+    {"giftsSprite",  "Level_4_gifts.png",      kGifts,         false},
+    {"boardBell",    "Level_4_board_bell.png", kBoardBell,     false},
+    {"benches",      "bench.png",              kBenches,       true},
+    {"smallBenches", "bench1.png",             kSmallBenches,  true},
+    {"giftBenches",  "bench_gift.png",         kGiftBenches,   true},
+};
+
+// The classroom door and its lamp: pictures only, nobody comes through.
+constexpr Pt kDoorClosed[] = {{101, 663}};
+constexpr Pt kDoorLight[]  = {{54, 722}};
+constexpr Decoration kDoor[] = {
+    // field         picture            points       group
+    {"doorClosed", "close.png",       kDoorClosed, false},
+    {"doorLight",  "door_light1.png", kDoorLight,  false},
+};
+
+constexpr Girl kGirls[] = {
+    // field    picture                point       idle pattern            s/frame  mark
+    {"girl1", "Chacter_Girl1_1.png", {688, 249}, "Chacter_Girl1_%d.png", 2.0f,    kAtOnce},
+    {"girl2", "Chacter_Girl2_1.png", {158, 409}, "Chacter_Girl2_%d.png", 1.8f,    kAtOnce},
+    {"girl3", "Chacter_Girl3_1.png", {506, 113}, "Chacter_Girl3_%d.png", 1.5f,    kAtOnce},
+    {"girl4", "Chacter_Girl3_1.png", {494, 420}, "Chacter_Girl3_%d.png", 2.0f,    kAtOnce},  // girl 3's frames
+};
+
+constexpr Move kApproach1[] = {moveTo({312, 149}, 0.1f), moveTo({315, 248}, 0.2f), moveToGirl(0.5f)};
+constexpr Move kBack1[]     = {moveTo({315, 248}, 0.1f), moveTo({312, 149}, 0.2f), moveTo(kSeat, 0.5f)};
+constexpr Move kApproach2[] = {moveTo({312, 149}, 0.1f), moveTo({468, 301}, 0.2f), moveTo({431, 394}, 0.2f),
+                               moveToGirl(0.5f)};
+constexpr Move kBack2[]     = {moveTo({431, 394}, 0.2f), moveTo({468, 301}, 0.2f), moveTo({312, 149}, 0.1f),
+                               moveTo(kSeat, 0.5f)};
+constexpr Move kApproach3[] = {moveToGirl(0.5f)};
+constexpr Move kBack3[]     = {moveTo(kSeat, 0.5f)};
+constexpr Move kApproach4[] = {moveTo({312, 149}, 0.1f), moveTo({317, 252}, 0.2f), moveTo({470, 300}, 0.3f),
+                               moveToGirl(0.5f)};
+constexpr Move kBack4[]     = {moveTo({470, 300}, 0.1f), moveTo({317, 252}, 0.2f), moveTo({312, 149}, 0.3f),
+                               moveTo(kSeat, 0.5f)};
+constexpr Walk kWalks[] = {
+    {kApproach1, kBack1},  // girl 1
+    {kApproach2, kBack2},  // girl 2
+    {kApproach3, kBack3},  // girl 3
+    {kApproach4, kBack4},  // girl 4
+};
+
+constexpr Pt kKissBarPoints[] = {{674, 339}, {138, 508}, {476, 232}, {509, 512}};
+
+constexpr Look kLooks[] = {
+    // side beam  sight line  length  beam growth  turn back
+    { -50,        -40,        2.0f,   {1, 1.1f},   2},     // girl 1
+    {  10,         40,        1.5f,   {1, 1},      2},     // girl 2
+    { -30,        -10,        2.0f,   {1, 1.1f},   2},     // girl 3
+    { -40,        -20,        1.5f,   {1, 1},      1.5f},  // girl 4
+};
+
+constexpr StagePlan kPlans[] = {
+    // green    orange   red        refusal             release at the plan's end
+    {{bars(2), bars(1), bars(2)},  Refusal::Spit,      "Relese_Charcter1"},  // girl 1
+    {{bars(1), bars(1), kEndless}, Refusal::None},                           // girl 2
+    {{bars(2), bars(1), bars(1)},  Refusal::Spit},                           // girl 3
+    {{bars(2), kAbsent, kAbsent},  Refusal::SpitBare,  "Relese_Charcter4"},  // girl 4: rests 5 s
+};
+
+// Girl 1's last bar closes girl 4 for good and reopens girl 2's orange stage 5 s later.
+constexpr ReleaseStep kRelease1[] = {
+    {ReleaseOp::SetFlag,   4, Stage::Green},
+    {ReleaseOp::ClearFlag, 2, Stage::Orange},
+    {ReleaseOp::ResetRedRounds},
+};
+// Girl 4's second green bar: 5 s later she starts a new green stage.
+constexpr ReleaseStep kRelease4[] = {
+    {ReleaseOp::ClearFlag,        4, Stage::Green},
+    {ReleaseOp::ResetGreenRounds, 4},
+};
+constexpr Release kReleases[] = {
+    {"Relese_Charcter1", kRelease1},
+    {"Relese_Charcter4", kRelease4},
+};
+
+constexpr Boy kBoys[] = {
+    // field   picture             point       pupil  refusal picture
+    {"boy1", "Chacter_Boy1.png", {686, 430}, 5,     "Chacter_Boy1_1.png"},
+    {"boy2", "Chacter_Boy2.png", {250, 273}, 6,     "Chacter_Boy2_1.png"},
+};
+
+constexpr StartStep kStartOrder[] = {
+    {StartKind::GirlIdle, 0},    // Char1_Animation
+    {StartKind::GirlIdle, 1},    // Char2_Animation
+    {StartKind::GirlIdle, 2},    // Char3_Animation
+    {StartKind::GirlIdle, 3},    // Char4_Animation
+    {StartKind::PlayerIdle, 0},  // Char5_Animation: the player's boy
+};
+// clang-format on
+
+const LevelData kLevel4 = [] {
+    LevelData d;
+    d.number = 4;
+    d.createScene = &Level_4::createScene;
+    d.backgroundPicture = "Level_4_BG.png";
+    d.decorations = kDecorations;
+    d.girls = kGirls;
+    d.walks = kWalks;
+    d.kissBarPoints = kKissBarPoints;
+    d.looks = kLooks;
+    d.plans = kPlans;
+    d.boys = kBoys;
+    d.seat = kSeat;
+    d.startOrder = kStartOrder;
+
+    d.notLookingPicture = "Teacher3_1.png";
+    d.lookingPicture = "Teacher3_2.png";
+    d.lookSoundFirst = true;
+    d.teacherPoint = {393, 689};
+    d.warningPoint = {292, 757};
+    d.sideBeamPoint = {395, 797};
+    d.sideBeamStartAngle = -25;
+    d.probePoint = {391, 794};
+    d.probeStartScale = {0.5f, 0.5f};
+    d.frontBeamPoint = {369, 798};
+    d.door = kDoor;
+    d.teacherPeriod = 8;
+    d.catchSound = "cartoon_voice_saying_hey_.mp3";
+    d.catchNeedsNotCaught = false;
+    d.turnBackWhileCaught = true;
+
+    d.levelBarY = 871;
+    d.watchY = 924;
+    d.levelBarStep = 10;
+    d.redStagePeriod = 6;
+
+    d.kissStartDelay = 0.7f;
+    d.kissSoundPeriod = 1.0f;
+    d.heartBurstPeriod = 0.5f;
+    // The touch end turns the sight line back but leaves its scale as the last look left it.
+    d.resetProbeScaleAtTouchEnd = false;
+    d.resetGreenAtTouchEnd = false;
+    d.resetFillsAtKissStart = true;
+    d.teacherBackAtTouchEnd = true;
+    d.releases = kReleases;
+
+    d.completeWalkTarget = {382, 465};
+    return d;
+}();
+
+}  // namespace
+
+Level_4::Level_4() : LevelScene(kLevel4) {}
+
+std::unique_ptr<Level_4> Level_4::create() {
+    return screens::create<Level_4>();
+}
+
 std::unique_ptr<eng::Scene> Level_4::createScene() {
-    auto scene = std::make_unique<eng::Scene>();
-    scene->addChild(std::make_unique<Level_4>());
-    return scene;
+    return screens::createScene<Level_4>();
 }

@@ -6,6 +6,7 @@
 #include "levels/Level_1.h"
 #include "levels/Level_2.h"
 #include "levels/Level_3.h"
+#include "levels/Level_4.h"
 #include "levels/Level_5.h"
 #include "levels/Level_6.h"
 #include "tests/levels/level_fixture.h"
@@ -22,6 +23,7 @@ const LevelCase kLevels[] = {
     {"Level_1", &Level_1::createScene},
     {"Level_2", &Level_2::createScene},
     {"Level_3", &Level_3::createScene},
+    {"Level_4", &Level_4::createScene},
     {"Level_5", &Level_5::createScene},
     {"Level_6", &Level_6::createScene},
 };

@@ -7,6 +7,7 @@
 #include "levels/Level_1.h"
 #include "levels/Level_2.h"
 #include "levels/Level_3.h"
+#include "levels/Level_4.h"
 #include "levels/Level_5.h"
 #include "levels/Level_6.h"
 #include "screens/Screen.h"
@@ -28,6 +29,7 @@ const LevelCase kLevels[] = {
     {"Level_1", &Level_1::createScene, 13.0},
     {"Level_2", &Level_2::createScene, 12.0},
     {"Level_3", &Level_3::createScene, 10.0},
+    {"Level_4", &Level_4::createScene, 10.0},
     {"Level_5", &Level_5::createScene, 10.0},
     {"Level_6", &Level_6::createScene, 9.0},
 };
@@ -86,8 +88,9 @@ TEST_P(BothLevels, TheLookCatchesTheKissAtEachGirl) {
         const std::size_t from = mark();
         at(look);
         EXPECT_TRUE(level().isCaught);
-        EXPECT_THAT(traceFrom(from, true),
-                    ElementsAre("effect cartoon_up.mp3", "effect derp_yell.mp3"));
+        const level::LevelData& d = level().data();
+        EXPECT_THAT(traceFrom(from, true), ElementsAre(std::string("effect ") + d.lookSound,
+                                                       std::string("effect ") + d.catchSound));
         at(look + 2);
         EXPECT_TRUE(level().isGameOver);
         EXPECT_TRUE(traced(eng::formatClock(eng::toMicros(look + 2)) + " effect Level fail.mp3"));
