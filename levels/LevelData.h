@@ -145,6 +145,28 @@ struct Boy {
     const char* refusalPicture = "";
 };
 
+// The principal's catch at one girl.
+struct PrincipalCatch {
+    bool yells = true;  // "derp_yell.mp3"
+    bool angry = true;  // the angry picture
+    float beamRotation = 0;
+    Pt beamScale{1, 1};  // the beam's final scale, times the design scales
+};
+
+// The second watcher at the classroom door: every `period` the lamp blinks for 2 s, then the
+// door opens on whoever is touched.
+struct Principal {
+    float period = 20;
+    Pt point;       // where he stands in the open door
+    Pt doorPoint;   // the open door, its frame and the closed door
+    Pt lightPoint;  // the lamp over the door
+    Pt beamPoint;
+    float beamStartAngle = 0;
+    std::span<const PrincipalCatch> catches;  // one row per girl
+    // The resume registers the teacher's clock before the principal's (else after it).
+    bool resumeTeacherFirst = false;
+};
+
 // The build step's last calls, in the level's order.
 enum class StartKind { GirlIdle, PlayerIdle, Decoration };
 struct StartStep {
@@ -188,6 +210,8 @@ struct LevelData {
     Pt frontBeamPoint;
     // Door pictures built after the teacher group.
     std::span<const Decoration> door;
+    // The principal at the door, in the levels that have him.
+    const Principal* principal = nullptr;
     float teacherPeriod = 10;
     const char* lookSound = "cartoon_up.mp3";
     bool lookSoundFirst = true;  // the look's sound before the looking picture (else after)

@@ -81,6 +81,7 @@ bool LevelScene::Scene_Setup() {
 
     buildTeacher();
     addDecorations(data_.door);
+    if (data_.principal) buildPrincipalDoor(*data_.principal);
 
     levelBarFrame = addSprite("levelBarFrame", "Main_back.png", {kScreenCentre.x, data_.levelBarY});
     levelBar = addBar(levelBarFrame, "levelBar", "Main_fill.png");
@@ -158,6 +159,8 @@ void LevelScene::startClocks() {
 }
 
 void LevelScene::startCountdownAndCycle() {
+    if (data_.principal)
+        every("Principle_Light", data_.principal->period, &LevelScene::Principle_Light);
     every("timer", 1.0, &LevelScene::timer);
     every("Teacher_Light1", data_.teacherPeriod, &LevelScene::Teacher_Light1);
 }
@@ -630,6 +633,70 @@ void LevelScene::Teache_Change_Image(float) {
 }
 
 // ---------------------------------------------------------------------------------------------
+// The principal at the door
+
+void LevelScene::buildPrincipalDoor(const level::Principal& p) {
+    doorOpen = addSprite("doorOpen", "open.png", p.doorPoint);
+    doorOpen->setScale(0);
+    principal = addSprite("principal", "Princeplal_1.png", p.point);
+    principal->setScale(0);
+    doorFrame = addSprite("doorFrame", "frame.png", p.doorPoint);
+    doorFrame->setScale(0);
+    doorClosed = addSprite("doorClosed", "close.png", p.doorPoint);
+    principalBeam = addSprite("principalBeam", "Teache_Light_1.png", p.beamPoint);
+    principalBeam->setAnchor({1, 1});
+    principalBeam->setRotation(p.beamStartAngle);
+    principalBeam->setScale(0);
+    doorLight = addSprite("doorLight", "door_light1.png", p.lightPoint);
+}
+
+void LevelScene::Principle_Light(float) {
+    if (isLevelComplete) return;
+    // Every visit stops the teacher's cycle; its pending one-shots still run.
+    unschedule("Teacher_Light1");
+    doorLight->setPicture("door_light_2.png");
+    doorLight->runAction(eng::repeatForever(eng::blink(0.5, 1)));
+    after("Principle_Light1", 2.0, &LevelScene::Principle_Light1);
+}
+
+void LevelScene::Principle_Light1(float) {
+    const level::Principal& p = *data_.principal;
+    doorLight->stopAllActions();
+    doorLight->setOpacity(0);
+    doorClosed->setOpacity(0);
+    for (eng::Node* shown : {doorFrame, doorOpen, principal})
+        shown->setScale(designScaleX, designScaleY);
+    principal->setPosition(place(p.point));
+    if (isGirl(touchedPupil)) {
+        // The catch: it stops nothing; the game over a second later does.
+        const level::PrincipalCatch& row = p.catches[slot(touchedPupil)];
+        if (row.yells) effect("derp_yell.mp3");
+        if (row.angry) principal->setPicture("Princeplal_2.png");
+        isCaught = true;
+        principalBeam->setRotation(row.beamRotation);
+        const float sx = designScaleX, sy = designScaleY;
+        principalBeam->runAction(eng::sequence(
+            eng::scaleTo(0.1, 0.2f * sx, 0.2f * sy), eng::scaleTo(0.2, 0.3f * sx, 0.3f * sy),
+            eng::scaleTo(0.3, row.beamScale.x * sx, row.beamScale.y * sy)));
+        after("Game_Over", 1.0, &LevelScene::Game_Over);
+    } else if (touchedPupil == 0) {
+        // He leaves to the left: the easing covers the whole sequence, the wait included.
+        principal->runAction(eng::easeBackOut(
+            eng::sequence(eng::delay(5), eng::moveTo(3, place({-100, p.point.y})))));
+        after("Principle_Light2", 2.0, &LevelScene::Principle_Light2);
+    }
+}
+
+void LevelScene::Principle_Light2(float) {
+    doorLight->stopAllActions();
+    doorLight->setPicture("door_light1.png");
+    doorLight->setOpacity(255);
+    doorClosed->setOpacity(255);
+    for (eng::Node* hidden : {doorFrame, doorOpen, principal})
+        hidden->setScale(0);
+}
+
+// ---------------------------------------------------------------------------------------------
 // Countdown, game over and level complete
 
 void LevelScene::timer(float) {
@@ -664,6 +731,7 @@ void LevelScene::Game_Over(float) {
     unschedule("timer");
     stopTicks();
     unschedule("Teacher_Light1");
+    unschedule("Principle_Light");
     if (data_.gameOverStopsHearts) unschedule("Heart_Particls");
 
     gameOverMenus[0] =
@@ -705,6 +773,7 @@ void LevelScene::Level_Complete_Action(float) {
         stopTick(Stage::Green);
     }
     unschedule("Teacher_Light1");
+    unschedule("Principle_Light");
     moveKissBar(kOffScreen);
     mainCharacter->setPicture("Main_Charcter_boy1_2.png");
     mainCharacter->runAction(eng::easeSineOut(eng::moveTo(0.5, place(data_.completeWalkTarget))));
@@ -770,6 +839,7 @@ void LevelScene::pauseBranch() {
     scale_Effects(pauseButton);
     unschedule("Kiss_Sound");
     unschedule("timer");
+    unschedule("Principle_Light");
     unschedule("Teacher_Light1");
     stopTicks();
     Pause_Btn_Click();
@@ -799,7 +869,12 @@ void LevelScene::Pause_Btn_Click() {
 void LevelScene::Resume_Method() {
     effect("Otherbutton.mp3");
     every("timer", 1.0, &LevelScene::timer);
+    const level::Principal* p = data_.principal;
+    if (p && !p->resumeTeacherFirst)
+        every("Principle_Light", p->period, &LevelScene::Principle_Light);
     every("Teacher_Light1", data_.teacherPeriod, &LevelScene::Teacher_Light1);
+    if (p && p->resumeTeacherFirst)
+        every("Principle_Light", p->period, &LevelScene::Principle_Light);
     pauseMenus[0].menu->setPosition(-10000000, -1000000);
     for (std::size_t i = 1; i < pauseMenus.size(); ++i) {
         pauseMenus[i].menu->setPosition(-10000000, -10000000);

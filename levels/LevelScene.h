@@ -76,6 +76,13 @@ class LevelScene : public eng::Layer {
     eng::Sprite* pauseButton = nullptr;
     eng::Sprite* moreButton = nullptr;
     eng::Node* heartParticles = nullptr;
+    // The door group of the levels with the principal.
+    eng::Sprite* doorOpen = nullptr;
+    eng::Sprite* principal = nullptr;
+    eng::Sprite* doorFrame = nullptr;
+    eng::Sprite* doorClosed = nullptr;
+    eng::Sprite* principalBeam = nullptr;
+    eng::Sprite* doorLight = nullptr;
 
     // A panel item and the one-item menu that holds it.
     struct PanelEntry {
@@ -95,6 +102,9 @@ class LevelScene : public eng::Layer {
     void Teacher_Light2(float);
     void Teacher_Light(float);
     void Teache_Change_Image(float);
+    void Principle_Light(float);
+    void Principle_Light1(float);
+    void Principle_Light2(float);
     void Progrss_Load(float);
     void Green_Progress_update(float);
     void Orange_Progress_update(float);
@@ -137,6 +147,7 @@ class LevelScene : public eng::Layer {
     eng::ProgressTimer* addBar(eng::Node* frame, const char* name, const char* picture);
     void addDecorations(std::span<const level::Decoration> decorations);
     void buildTeacher();
+    void buildPrincipalDoor(const level::Principal& p);
     void startClocks();
     void startCountdownAndCycle();
     void startIdle(const level::StartStep& step);
