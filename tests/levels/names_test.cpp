@@ -9,10 +9,27 @@
 
 namespace {
 
-class LoadedNames : public ::testing::TestWithParam<const char*> {};
+struct KeptScript {
+    const char* name;  // the test's name
+    const char* file;
+    bool allLevelsOpen;
+    friend void PrintTo(const KeptScript& s, std::ostream* os) { *os << s.file; }
+};
+
+const KeptScript kScripts[] = {
+    {"Tour", "tour.txt", false},
+    {"Win", "win_levels_1_2.txt", false},
+    {"EveryLevel", "every_level.txt", true},
+};
+
+class LoadedNames : public ::testing::TestWithParam<KeptScript> {};
 
 TEST_P(LoadedNames, AreAllInTheResourceFolder) {
-    for (const std::string& line : playScript(GetParam())) {
+    std::vector<std::pair<std::string, std::string>> presets;
+    if (GetParam().allLevelsOpen) {
+        presets = {{"isRunMoreThanOnce", "true"}, {"Get_Level", "9"}, {"Get_Current_Level", "10"}};
+    }
+    for (const std::string& line : playScript(GetParam().file, presets)) {
         EXPECT_THAT(line, ::testing::Not(::testing::HasSubstr(" engine missing")));
         std::istringstream words(line);
         std::string time, kind;
@@ -27,11 +44,7 @@ TEST_P(LoadedNames, AreAllInTheResourceFolder) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(KeptScripts, LoadedNames,
-                         ::testing::Values("tour.txt", "win_levels_1_2.txt"), [](const auto& info) {
-                             std::string name = info.param;
-                             return name.substr(0, name.find('.')) == "tour" ? std::string("Tour")
-                                                                             : std::string("Win");
-                         });
+INSTANTIATE_TEST_SUITE_P(KeptScripts, LoadedNames, ::testing::ValuesIn(kScripts),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
