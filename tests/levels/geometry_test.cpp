@@ -9,6 +9,7 @@
 #include "levels/Level_4.h"
 #include "levels/Level_5.h"
 #include "levels/Level_6.h"
+#include "levels/Level_7.h"
 #include "tests/levels/level_fixture.h"
 
 namespace {
@@ -26,6 +27,7 @@ const LevelCase kLevels[] = {
     {"Level_4", &Level_4::createScene},
     {"Level_5", &Level_5::createScene},
     {"Level_6", &Level_6::createScene},
+    {"Level_7", &Level_7::createScene},
 };
 
 class LevelGeometry : public LevelTest, public ::testing::WithParamInterface<LevelCase> {

@@ -10,6 +10,7 @@
 #include "levels/Level_4.h"
 #include "levels/Level_5.h"
 #include "levels/Level_6.h"
+#include "levels/Level_7.h"
 #include "screens/Screen.h"
 #include "tests/levels/level_fixture.h"
 
@@ -32,6 +33,7 @@ const LevelCase kLevels[] = {
     {"Level_4", &Level_4::createScene, 10.0},
     {"Level_5", &Level_5::createScene, 10.0},
     {"Level_6", &Level_6::createScene, 9.0},
+    {"Level_7", &Level_7::createScene, 9.0},
 };
 
 class BothLevels : public LevelTest, public ::testing::WithParamInterface<LevelCase> {
