@@ -10,6 +10,7 @@
 #include "levels/Level_5.h"
 #include "levels/Level_6.h"
 #include "levels/Level_7.h"
+#include "levels/Level_8.h"
 #include "tests/levels/level_fixture.h"
 
 namespace {
@@ -28,6 +29,7 @@ const LevelCase kLevels[] = {
     {"Level_5", &Level_5::createScene},
     {"Level_6", &Level_6::createScene},
     {"Level_7", &Level_7::createScene},
+    {"Level_8", &Level_8::createScene},
 };
 
 class LevelGeometry : public LevelTest, public ::testing::WithParamInterface<LevelCase> {

@@ -7,6 +7,7 @@
 #include "app/Progress.h"
 #include "engine/headless/runner.h"
 #include "levels/Level_7.h"
+#include "levels/Level_8.h"
 #include "tests/levels/level_fixture.h"
 
 using ::testing::ElementsAre;
@@ -85,6 +86,15 @@ const LevelCase kDoorLevels[] = {
          {true,  true,  "-25",     "1,0.8"},  // girl 5
      },
      true},
+    {"Level_8", &Level_8::createScene, 8, "101,663", "44,671", "-25",
+     {
+         // yells  angry  rotation  final scale
+         {true,  true,  "-90",     "1,1"},    // girl 1
+         {true,  false, "-70",     "1,1.2"},  // girl 2
+         {true,  true,  "-25",     "1,1.2"},  // girl 3
+         {true,  true,  "-70",     "1,1"},    // girl 4
+     },
+     false},
 };
 // clang-format on
 

@@ -11,6 +11,7 @@
 #include "levels/Level_5.h"
 #include "levels/Level_6.h"
 #include "levels/Level_7.h"
+#include "levels/Level_8.h"
 #include "screens/Screen.h"
 #include "tests/levels/level_fixture.h"
 
@@ -34,6 +35,7 @@ const LevelCase kLevels[] = {
     {"Level_5", &Level_5::createScene, 10.0},
     {"Level_6", &Level_6::createScene, 9.0},
     {"Level_7", &Level_7::createScene, 9.0},
+    {"Level_8", &Level_8::createScene, 9.0},
 };
 
 class BothLevels : public LevelTest, public ::testing::WithParamInterface<LevelCase> {
@@ -60,7 +62,8 @@ TEST_P(BothLevels, PlacesEveryRowOfItsTables) {
         for (std::size_t i = 0; i < dec.points.size(); ++i) {
             const std::string name =
                 dec.group ? screens::indexedName(dec.field, static_cast<int>(i) + 1) : dec.field;
-            expectAt(name, dec.picture, dec.points[i], dec.z);
+            expectAt(name, dec.pictures.empty() ? dec.picture : dec.pictures[i], dec.points[i],
+                     dec.z);
         }
     }
     for (const level::Girl& g : d.girls)
