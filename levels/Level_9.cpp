@@ -1,8 +1,178 @@
 #include "levels/Level_9.h"
 
-// The classroom is built by the level design; until then the scene holds an empty layer.
+#include "screens/Screen.h"
+
+using namespace level;
+
+namespace {
+
+constexpr Pt kSeat{387, 161};
+
+// clang-format off
+constexpr Pt kGifts[]   = {{62, 638}};
+constexpr Pt kPcs[]     = {{121, 417}, {384, 362}, {644, 413}, {127, 130}, {405, 170}, {653, 141}};
+constexpr Pt kPcGifts[] = {{208, 343}, {742, 348}, {491, 97}};
+constexpr Pt kPcGifts1[] = {{483, 303}, {226, 69}, {755, 77}};
+
+constexpr Decoration kDecorations[] = {
+    // field          picture                  points      group
+    {"giftsSprite", "Level_9_gifts.png",     kGifts,     false},
+    {"pcs",         "Level_9_pc.png",        kPcs,       true},
+    {"pcGifts",     "Level_9_pc_gift.png",   kPcGifts,   true},
+    {"pcGifts1",    "Level_9_pc_gift1.png",  kPcGifts1,  true},
+};
+
+// Girls 1 and 3 share one picture set.
+constexpr Girl kGirls[] = {
+    // field    picture                point       idle pattern            s/frame  mark
+    {"girl1", "Chacter_Girl2_1.png", {651, 387}, "Chacter_Girl2_%d.png", 2.0f,    kAtOnce},
+    {"girl2", "Chacter_Girl1_1.png", {668, 127}, "Chacter_Girl1_%d.png", 1.8f,    kAtOnce},
+    {"girl3", "Chacter_Girl2_1.png", {124, 118}, "Chacter_Girl2_%d.png", 1.5f,    kAtOnce},
+    {"girl4", "Chacter_Girl3_1.png", {392, 357}, "Chacter_Girl3_%d.png", 2.0f,    kAtOnce},
+};
+
+constexpr Move kApproach1[] = {moveTo({523, 83}, 0.1f), moveToGirl(0.3f)};
+constexpr Move kBack1[]     = {moveTo({523, 83}, 0.1f), moveTo(kSeat, 0.3f)};
+constexpr Move kApproach2[] = {moveToGirl(0.5f)};
+constexpr Move kBack2[]     = {moveTo(kSeat, 0.1f)};
+constexpr Move kApproach4[] = {moveTo({271, 95}, 0.1f), moveTo({245, 253}, 0.3f), moveToGirl(0.5f)};
+constexpr Move kBack4[]     = {moveTo({245, 253}, 0.1f), moveTo({271, 95}, 0.2f), moveTo(kSeat, 0.3f)};
+constexpr Walk kWalks[] = {
+    {kApproach1, kBack1},  // girl 1
+    {kApproach2, kBack2},  // girl 2
+    {kApproach2, kBack2},  // girl 3
+    {kApproach4, kBack4},  // girl 4
+};
+
+constexpr Pt kKissBarPoints[] = {{630, 492}, {660, 220}, {111, 214}, {392, 450}};
+
+constexpr Look kLooks[] = {
+    // side beam  sight line  length  beam growth  turn back
+    { -60,        -40,        2.0f,   {1, 1.1f},   2},     // girl 1
+    { -50,        -30,        2.0f,   {1, 1.1f},   2},     // girl 2
+    {   0,         20,        2.0f,   {1, 1.1f},   2},     // girl 3
+    { -20,        -10,        1.5f,   {1, 1},      1.5f},  // girl 4
+};
+
+constexpr StagePlan kPlans[] = {
+    // green    orange   red        refusal            release at the plan's end
+    {{bars(2), bars(1), bars(2)},  Refusal::Spit,     "Relese_Charcter1"},  // girl 1
+    {{bars(1), bars(1), kEndless}, Refusal::None},                          // girl 2
+    {{bars(2), bars(1), bars(1)},  Refusal::Spit},                          // girl 3
+    {{bars(2), kAbsent, kAbsent},  Refusal::SpitBare, "Relese_Charcter4"},  // girl 4: rests 5 s
+};
+
+// Girl 1's last bar closes girl 4 and reopens girl 2's orange stage; girl 4's own release
+// opens her green stage again.
+constexpr ReleaseStep kRelease1[] = {
+    {ReleaseOp::SetFlag, 4, Stage::Green},
+    {ReleaseOp::ClearFlag, 2, Stage::Orange},
+    {ReleaseOp::ResetRedRounds},
+};
+constexpr ReleaseStep kRelease4[] = {
+    {ReleaseOp::ClearFlag, 4, Stage::Green},
+    {ReleaseOp::ResetGreenRounds, 4},
+};
+constexpr Release kReleases[] = {
+    {"Relese_Charcter1", kRelease1},
+    {"Relese_Charcter4", kRelease4},
+};
+
+constexpr Boy kBoys[] = {
+    // field   picture             point      pupil  refusal picture
+    {"boy2", "Chacter_Boy2.png", {90, 408}, 5,     "Chacter_Boy2_1.png"},
+};
+
+constexpr PrincipalCatch kCatches[] = {
+    // yells  angry  beam rotation  beam scale
+    {true,  true,  -80,           {1, 1}},     // girl 1
+    {true,  false, -60,           {1, 1.5f}},  // girl 2
+    {true,  true,  -25,           {1, 1.2f}},  // girl 3
+    {true,  true,  -60,           {1, 1}},     // girl 4
+};
+
+constexpr StartStep kStartOrder[] = {
+    {StartKind::GirlIdle, 0},    // Char1_Animation
+    {StartKind::GirlIdle, 1},    // Char2_Animation
+    {StartKind::GirlIdle, 2},    // Char3_Animation
+    {StartKind::GirlIdle, 3},    // Char4_Animation
+    {StartKind::PlayerIdle, 0},  // Char5_Animation: the player's boy
+};
+// clang-format on
+
+const Principal kPrincipal = [] {
+    Principal p;
+    p.period = 20;
+    p.point = {51, 798};
+    p.doorPoint = {105, 806};
+    p.lightPoint = {59, 847};
+    p.beamPoint = {83, 830};
+    p.beamStartAngle = -20;
+    p.catches = kCatches;
+    p.resumeTeacherFirst = false;
+    return p;
+}();
+
+const LevelData kLevel9 = [] {
+    LevelData d;
+    d.number = 9;
+    d.createScene = &Level_9::createScene;
+    d.backgroundPicture = "Level_9_BG.png";
+    d.decorations = kDecorations;
+    d.girls = kGirls;
+    d.walks = kWalks;
+    d.kissBarPoints = kKissBarPoints;
+    d.looks = kLooks;
+    d.plans = kPlans;
+    d.boys = kBoys;
+    d.seat = kSeat;
+    d.startOrder = kStartOrder;
+
+    d.notLookingPicture = "Teacher4_1.png";
+    d.lookingPicture = "Teacher4_2.png";
+    d.teacherPoint = {370, 661};
+    d.warningPoint = {209, 712};
+    d.sideBeamPoint = {384, 693};
+    d.sideBeamStartAngle = -25;
+    d.probePoint = {383, 689};
+    d.probeStartScale = {0.5f, 0.5f};
+    d.frontBeamPoint = {362, 693};
+    d.principal = &kPrincipal;
+    d.teacherPeriod = 6;
+    d.lookSound = "derp_yell.mp3";
+    d.catchSound = "cartoon_voice_saying_hey_.mp3";
+    d.catchNeedsNotCaught = false;
+    d.turnBackWhileCaught = false;
+
+    d.levelBarY = 850;
+    d.watchY = 895;
+    d.levelBarStep = 10;
+    d.redStagePeriod = 4;
+
+    d.kissStartDelay = 0.7f;
+    d.kissSoundPeriod = 1.0f;
+    d.kissSoundRepeats = true;
+    d.heartBurstPeriod = 0.5f;
+    d.probeResetScale = {0.1f, 0.1f};
+    d.resetGreenAtTouchEnd = false;
+    d.resetFillsAtKissStart = true;
+    d.teacherBackAtTouchEnd = true;
+    d.releases = kReleases;
+
+    d.gameOverStopsHearts = true;
+    d.completionStopsAllTicks = true;
+    d.completeWalkTarget = {198, 606};
+    return d;
+}();
+
+}  // namespace
+
+Level_9::Level_9() : LevelScene(kLevel9) {}
+
+std::unique_ptr<Level_9> Level_9::create() {
+    return screens::create<Level_9>();
+}
+
 std::unique_ptr<eng::Scene> Level_9::createScene() {
-    auto scene = std::make_unique<eng::Scene>();
-    scene->addChild(std::make_unique<Level_9>());
-    return scene;
+    return screens::createScene<Level_9>();
 }

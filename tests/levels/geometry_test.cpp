@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "levels/Level_1.h"
+#include "levels/Level_10.h"
 #include "levels/Level_2.h"
 #include "levels/Level_3.h"
 #include "levels/Level_4.h"
@@ -11,6 +12,7 @@
 #include "levels/Level_6.h"
 #include "levels/Level_7.h"
 #include "levels/Level_8.h"
+#include "levels/Level_9.h"
 #include "tests/levels/level_fixture.h"
 
 namespace {
@@ -30,6 +32,8 @@ const LevelCase kLevels[] = {
     {"Level_6", &Level_6::createScene},
     {"Level_7", &Level_7::createScene},
     {"Level_8", &Level_8::createScene},
+    {"Level_9", &Level_9::createScene},
+    {"Level_10", &Level_10::createScene},
 };
 
 class LevelGeometry : public LevelTest, public ::testing::WithParamInterface<LevelCase> {

@@ -5,6 +5,7 @@
 #include "app/Progress.h"
 #include "engine/headless/runner.h"
 #include "levels/Level_1.h"
+#include "levels/Level_10.h"
 #include "levels/Level_2.h"
 #include "levels/Level_3.h"
 #include "levels/Level_4.h"
@@ -12,6 +13,7 @@
 #include "levels/Level_6.h"
 #include "levels/Level_7.h"
 #include "levels/Level_8.h"
+#include "levels/Level_9.h"
 #include "screens/Screen.h"
 #include "tests/levels/level_fixture.h"
 
@@ -36,6 +38,8 @@ const LevelCase kLevels[] = {
     {"Level_6", &Level_6::createScene, 9.0},
     {"Level_7", &Level_7::createScene, 9.0},
     {"Level_8", &Level_8::createScene, 9.0},
+    {"Level_9", &Level_9::createScene, 8.0},
+    {"Level_10", &Level_10::createScene, 8.0},
 };
 
 class BothLevels : public LevelTest, public ::testing::WithParamInterface<LevelCase> {
