@@ -1,5 +1,6 @@
 #include "levels/Level_10.h"
 
+#include "levels/SharedPlans.h"
 #include "screens/Screen.h"
 
 using namespace level;
@@ -61,28 +62,11 @@ constexpr Look kLooks[] = {
 };
 
 constexpr StagePlan kPlans[] = {
-    // green    orange   red              refusal            release at the plan's end  hide at green end
-    {{bars(2), bars(1), bars(2)},        Refusal::Spit,     "Relese_Charcter1"},         // girl 1
-    {{bars(1), bars(1), kEndless},       Refusal::None},                                 // girl 2
-    {{bars(2), bars(1), bars(1)},        Refusal::Spit},                                 // girl 3
-    {{bars(2), kAbsent, kAbsent},        Refusal::SpitBare, "Relese_Charcter4"},         // girl 4: rests 5 s
+    shared::kGirl1Plan,
+    shared::kGirl2Plan,
+    shared::kGirl3Plan,
+    shared::kGirl4Plan,
     {{bars(1), kAbsent, kEndlessHidden}, Refusal::None,     nullptr,             true},  // girl 5: red unseen
-};
-
-// Girl 1's last bar closes girl 4 and reopens girl 2's orange stage; girl 4's own release
-// opens her green stage again.
-constexpr ReleaseStep kRelease1[] = {
-    {ReleaseOp::SetFlag, 4, Stage::Green},
-    {ReleaseOp::ClearFlag, 2, Stage::Orange},
-    {ReleaseOp::ResetRedRounds},
-};
-constexpr ReleaseStep kRelease4[] = {
-    {ReleaseOp::ClearFlag, 4, Stage::Green},
-    {ReleaseOp::ResetGreenRounds, 4},
-};
-constexpr Release kReleases[] = {
-    {"Relese_Charcter1", kRelease1},
-    {"Relese_Charcter4", kRelease4},
 };
 
 constexpr PrincipalCatch kCatches[] = {
@@ -94,14 +78,6 @@ constexpr PrincipalCatch kCatches[] = {
     {true,  true,  -55,           {1, 1.5f}},  // girl 5
 };
 
-constexpr StartStep kStartOrder[] = {
-    {StartKind::GirlIdle, 0},    // Char1_Animation
-    {StartKind::GirlIdle, 1},    // Char2_Animation
-    {StartKind::GirlIdle, 2},    // Char3_Animation
-    {StartKind::GirlIdle, 3},    // Char4_Animation
-    {StartKind::PlayerIdle, 0},  // Char5_Animation: the player's boy
-    {StartKind::GirlIdle, 4},    // Char6_Animation: girl 5
-};
 // clang-format on
 
 const Principal kPrincipal = [] {
@@ -129,7 +105,7 @@ const LevelData kLevel10 = [] {
     d.looks = kLooks;
     d.plans = kPlans;
     d.seat = kSeat;
-    d.startOrder = kStartOrder;
+    d.startOrder = shared::kFiveGirlsStart;
 
     d.notLookingPicture = "Teacher2_1.png";
     d.lookingPicture = "Teacher2_2.png";
@@ -160,7 +136,7 @@ const LevelData kLevel10 = [] {
     d.resetGreenAtTouchEnd = false;
     d.resetFillsAtKissStart = true;
     d.teacherBackAtTouchEnd = true;
-    d.releases = kReleases;
+    d.releases = shared::kReleases;
 
     d.gameOverStopsHearts = true;
     d.completionStopsAllTicks = true;

@@ -1,5 +1,6 @@
 #include "levels/Level_3.h"
 
+#include "levels/SharedPlans.h"
 #include "screens/Screen.h"
 
 using namespace level;
@@ -77,13 +78,6 @@ constexpr Boy kBoys[] = {
     {"boy1", "Chacter_Boy1.png", {128, 424}, 5,     "Chacter_Boy1_1.png"},
 };
 
-constexpr StartStep kStartOrder[] = {
-    {StartKind::GirlIdle, 0},    // Char1_Animation
-    {StartKind::GirlIdle, 1},    // Char2_Animation
-    {StartKind::GirlIdle, 2},    // Char3_Animation
-    {StartKind::GirlIdle, 3},    // Char4_Animation
-    {StartKind::PlayerIdle, 0},  // Char5_Animation: the player's boy
-};
 // clang-format on
 
 const LevelData kLevel3 = [] {
@@ -99,7 +93,7 @@ const LevelData kLevel3 = [] {
     d.plans = kPlans;
     d.boys = kBoys;
     d.seat = kSeat;
-    d.startOrder = kStartOrder;
+    d.startOrder = shared::kFourGirlsStart;
 
     d.notLookingPicture = "Teacher2_1.png";
     d.lookingPicture = "Teacher2_2.png";

@@ -1,6 +1,7 @@
 #include "levels/Level_5.h"
 
 #include "levels/ChristmasDecorations.h"
+#include "levels/SharedPlans.h"
 #include "screens/Screen.h"
 
 using namespace level;
@@ -56,27 +57,10 @@ constexpr Look kLooks[] = {
 };
 
 constexpr StagePlan kPlans[] = {
-    // green    orange   red        refusal            release at the plan's end
-    {{bars(2), bars(1), bars(2)},  Refusal::Spit,     "Relese_Charcter1"},  // girl 1
-    {{bars(1), bars(1), kEndless}, Refusal::None},                          // girl 2
-    {{bars(2), bars(1), bars(1)},  Refusal::Spit},                          // girl 3
-    {{bars(2), kAbsent, kAbsent},  Refusal::SpitBare, "Relese_Charcter4"},  // girl 4: rests 5 s
-};
-
-// Girl 1's last bar closes girl 4 and reopens girl 2's orange stage; girl 4's own release
-// opens her green stage again.
-constexpr ReleaseStep kRelease1[] = {
-    {ReleaseOp::SetFlag, 4, Stage::Green},
-    {ReleaseOp::ClearFlag, 2, Stage::Orange},
-    {ReleaseOp::ResetRedRounds},
-};
-constexpr ReleaseStep kRelease4[] = {
-    {ReleaseOp::ClearFlag, 4, Stage::Green},
-    {ReleaseOp::ResetGreenRounds, 4},
-};
-constexpr Release kReleases[] = {
-    {"Relese_Charcter1", kRelease1},
-    {"Relese_Charcter4", kRelease4},
+    shared::kGirl1Plan,
+    shared::kGirl2Plan,
+    shared::kGirl3Plan,
+    shared::kGirl4Plan,
 };
 
 constexpr StartStep kStartOrder[] = {
@@ -132,7 +116,7 @@ const LevelData kLevel5 = [] {
     d.resetGreenAtTouchEnd = false;
     d.resetFillsAtKissStart = true;
     d.teacherBackAtTouchEnd = true;
-    d.releases = kReleases;
+    d.releases = shared::kReleases;
 
     d.completeWalkTarget = {382, 465};
     return d;
