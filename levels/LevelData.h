@@ -174,6 +174,7 @@ struct StartStep {
     int index = 0;  // girl (0-based) or decoration action
 };
 
+// The defaults are the values most classrooms share; a level sets what differs.
 struct LevelData {
     int number = 0;
     std::unique_ptr<eng::Scene> (*createScene)() = nullptr;
@@ -202,7 +203,7 @@ struct LevelData {
     Pt teacherPoint;
     bool hasTeacherStand = false;
     Pt teacherStandPoint;
-    Pt warningPoint;
+    Pt warningPoint{292, 757};
     Pt sideBeamPoint;
     float sideBeamStartAngle = 0;
     Pt probePoint;

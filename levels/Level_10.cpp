@@ -89,7 +89,6 @@ const Principal kPrincipal = [] {
     p.beamPoint = {83, 802};
     p.beamStartAngle = -20;
     p.catches = kCatches;
-    p.resumeTeacherFirst = false;
     return p;
 }();
 
@@ -114,13 +113,11 @@ const LevelData kLevel10 = [] {
     d.sideBeamPoint = {371, 741};
     d.sideBeamStartAngle = -20;
     d.probePoint = {364, 729};
-    d.probeStartScale = {0.5f, 0.5f};
     d.frontBeamPoint = {363, 729};
     d.principal = &kPrincipal;
     d.teacherPeriod = 6;
     d.lookSound = "cartoon_up.mp3";
     d.catchSound = "derp_yell.mp3";
-    d.catchNeedsNotCaught = false;
     d.turnBackWhileCaught = false;
 
     d.levelBarY = 850;
@@ -128,14 +125,8 @@ const LevelData kLevel10 = [] {
     d.levelBarStep = 5;
     d.redStagePeriod = 4;
 
-    d.kissStartDelay = 0.7f;
-    d.kissSoundPeriod = 1.0f;
     d.kissSoundRepeats = true;
-    d.heartBurstPeriod = 0.5f;
     d.probeResetScale = {0.1f, 0.1f};
-    d.resetGreenAtTouchEnd = false;
-    d.resetFillsAtKissStart = true;
-    d.teacherBackAtTouchEnd = true;
     d.releases = shared::kReleases;
 
     d.gameOverStopsHearts = true;

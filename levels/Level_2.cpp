@@ -98,28 +98,17 @@ const LevelData kLevel2 = [] {
     d.lookingPicture = "Teacher2_2.png";
     d.lookSoundFirst = false;
     d.teacherPoint = {399, 661};
-    d.warningPoint = {292, 757};
     d.sideBeamPoint = {400, 741};
     d.sideBeamStartAngle = -25;
     d.probePoint = {397, 731};
-    d.probeStartScale = {0.5f, 0.5f};
     d.frontBeamPoint = {371, 734};
     d.teacherPeriod = 10;
     d.catchNeedsNotCaught = true;
-    d.turnBackWhileCaught = true;
 
     d.levelBarY = 863;
     d.watchY = 915;
-    d.levelBarStep = 10;
     d.redStagePeriod = 6;
 
-    d.kissStartDelay = 0.7f;
-    d.kissSoundPeriod = 1.0f;
-    d.heartBurstPeriod = 0.5f;
-    d.probeResetScale = {1, 1};
-    d.resetGreenAtTouchEnd = false;
-    d.resetFillsAtKissStart = true;
-    d.teacherBackAtTouchEnd = true;
     d.releases = kReleases;
 
     d.completeWalkTarget = {384, 512};

@@ -99,29 +99,17 @@ const LevelData kLevel3 = [] {
     d.lookingPicture = "Teacher2_2.png";
     d.lookSoundFirst = true;
     d.teacherPoint = {391, 722};
-    d.warningPoint = {292, 757};
     d.sideBeamPoint = {395, 763};
     d.sideBeamStartAngle = -20;
     d.probePoint = {398, 749};
-    d.probeStartScale = {0.5f, 0.5f};
     d.frontBeamPoint = {382, 754};
     d.teacherPeriod = 8;
     d.catchSound = "derp_yell.mp3";
-    d.catchNeedsNotCaught = false;
-    d.turnBackWhileCaught = true;
 
     d.levelBarY = 874;
     d.watchY = 926;
-    d.levelBarStep = 10;
     d.redStagePeriod = 6;
 
-    d.kissStartDelay = 0.7f;
-    d.kissSoundPeriod = 1.0f;
-    d.heartBurstPeriod = 0.5f;
-    d.probeResetScale = {1, 1};
-    d.resetGreenAtTouchEnd = false;
-    d.resetFillsAtKissStart = true;
-    d.teacherBackAtTouchEnd = true;
     d.releases = kReleases;
 
     d.gameOverStopsHearts = true;

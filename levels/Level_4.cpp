@@ -105,31 +105,20 @@ const LevelData kLevel4 = [] {
     d.lookingPicture = "Teacher3_2.png";
     d.lookSoundFirst = true;
     d.teacherPoint = {393, 689};
-    d.warningPoint = {292, 757};
     d.sideBeamPoint = {395, 797};
     d.sideBeamStartAngle = -25;
     d.probePoint = {391, 794};
-    d.probeStartScale = {0.5f, 0.5f};
     d.frontBeamPoint = {369, 798};
     d.door = kDoor;
     d.teacherPeriod = 8;
     d.catchSound = "cartoon_voice_saying_hey_.mp3";
-    d.catchNeedsNotCaught = false;
-    d.turnBackWhileCaught = true;
 
     d.levelBarY = 871;
     d.watchY = 924;
-    d.levelBarStep = 10;
     d.redStagePeriod = 6;
 
-    d.kissStartDelay = 0.7f;
-    d.kissSoundPeriod = 1.0f;
-    d.heartBurstPeriod = 0.5f;
     // The touch end turns the sight line back but leaves its scale as the last look left it.
     d.resetProbeScaleAtTouchEnd = false;
-    d.resetGreenAtTouchEnd = false;
-    d.resetFillsAtKissStart = true;
-    d.teacherBackAtTouchEnd = true;
     d.releases = shared::kReleases;
 
     d.completeWalkTarget = {382, 465};

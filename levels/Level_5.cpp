@@ -94,28 +94,17 @@ const LevelData kLevel5 = [] {
     d.teacherPoint = {396, 690};
     d.hasTeacherStand = true;
     d.teacherStandPoint = {399, 541};
-    d.warningPoint = {292, 757};
     d.sideBeamPoint = {402, 708};
     d.sideBeamStartAngle = -25;
     d.probePoint = {398, 711};
-    d.probeStartScale = {0.5f, 0.5f};
     d.frontBeamPoint = {376, 708};
     d.teacherPeriod = 8;
-    d.catchNeedsNotCaught = false;
     d.turnBackWhileCaught = false;
 
     d.levelBarY = 850;
     d.watchY = 895;
-    d.levelBarStep = 10;
     d.redStagePeriod = 6;
 
-    d.kissStartDelay = 0.7f;
-    d.kissSoundPeriod = 1.0f;
-    d.heartBurstPeriod = 0.5f;
-    d.probeResetScale = {1, 1};
-    d.resetGreenAtTouchEnd = false;
-    d.resetFillsAtKissStart = true;
-    d.teacherBackAtTouchEnd = true;
     d.releases = shared::kReleases;
 
     d.completeWalkTarget = {382, 465};

@@ -86,28 +86,18 @@ const LevelData kLevel6 = [] {
     d.notLookingPicture = "Teache_1_1.png";
     d.lookingPicture = "Teache_1_2.png";
     d.teacherPoint = {396, 739};
-    d.warningPoint = {292, 757};
     d.sideBeamPoint = {395, 763};
     d.sideBeamStartAngle = -20;
     d.probePoint = {398, 749};
-    d.probeStartScale = {0.5f, 0.5f};
     d.frontBeamPoint = {382, 754};
     d.teacherPeriod = 7;
-    d.catchNeedsNotCaught = false;
     d.turnBackWhileCaught = false;
 
     d.levelBarY = 876;
     d.watchY = 926;
-    d.levelBarStep = 10;
     d.redStagePeriod = 5;
 
-    d.kissStartDelay = 0.7f;
-    d.kissSoundPeriod = 1.0f;
-    d.heartBurstPeriod = 0.5f;
     d.probeResetScale = {0.1f, 0.1f};
-    d.resetGreenAtTouchEnd = false;
-    d.resetFillsAtKissStart = true;
-    d.teacherBackAtTouchEnd = true;
     d.releases = shared::kReleases;
 
     d.completeWalkTarget = {198, 606};

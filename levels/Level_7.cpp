@@ -110,31 +110,21 @@ const LevelData kLevel7 = [] {
     d.notLookingPicture = "Teacher4_1.png";
     d.lookingPicture = "Teacher4_2.png";
     d.teacherPoint = {508, 635};
-    d.warningPoint = {292, 757};
     d.sideBeamPoint = {527, 667};
     d.sideBeamStartAngle = -20;
     d.probePoint = {527, 667};
-    d.probeStartScale = {0.5f, 0.5f};
     d.frontBeamPoint = {501, 670};
     d.principal = &kPrincipal;
     d.teacherPeriod = 7;
     d.catchSound = "cartoon_voice_saying_hey_.mp3";
-    d.catchNeedsNotCaught = false;
     d.turnBackWhileCaught = false;
 
     d.levelBarY = 850;
     d.watchY = 895;
-    d.levelBarStep = 10;
     d.redStagePeriod = 5;
 
-    d.kissStartDelay = 0.7f;
-    d.kissSoundPeriod = 1.0f;
     d.kissSoundRepeats = false;  // one kiss sound per touch
-    d.heartBurstPeriod = 0.5f;
     d.probeResetScale = {0.1f, 0.1f};
-    d.resetGreenAtTouchEnd = false;
-    d.resetFillsAtKissStart = true;
-    d.teacherBackAtTouchEnd = true;
     d.releases = shared::kReleases;
 
     d.gameOverStopsHearts = true;

@@ -89,7 +89,6 @@ const Principal kPrincipal = [] {
     p.beamPoint = {44, 671};
     p.beamStartAngle = -25;
     p.catches = kCatches;
-    p.resumeTeacherFirst = false;
     return p;
 }();
 
@@ -111,30 +110,20 @@ const LevelData kLevel8 = [] {
     d.notLookingPicture = "Teacher3_1.png";
     d.lookingPicture = "Teacher3_2.png";
     d.teacherPoint = {370, 661};
-    d.warningPoint = {292, 757};
     d.sideBeamPoint = {368, 773};
     d.sideBeamStartAngle = -20;
     d.probePoint = {367, 767};
-    d.probeStartScale = {0.5f, 0.5f};
     d.frontBeamPoint = {351, 769};
     d.principal = &kPrincipal;
     d.teacherPeriod = 7;
     d.catchSound = "cartoon_voice_saying_hey_.mp3";
-    d.catchNeedsNotCaught = false;
     d.turnBackWhileCaught = false;
 
     d.levelBarY = 850;
     d.watchY = 895;
-    d.levelBarStep = 10;
     d.redStagePeriod = 5;
 
-    d.kissStartDelay = 0.7f;
-    d.kissSoundPeriod = 1.0f;
-    d.heartBurstPeriod = 0.5f;
     d.probeResetScale = {0.1f, 0.1f};
-    d.resetGreenAtTouchEnd = false;
-    d.resetFillsAtKissStart = true;
-    d.teacherBackAtTouchEnd = true;
     d.releases = shared::kReleases;
 
     d.gameOverStopsHearts = true;

@@ -86,7 +86,6 @@ const Principal kPrincipal = [] {
     p.beamPoint = {83, 830};
     p.beamStartAngle = -20;
     p.catches = kCatches;
-    p.resumeTeacherFirst = false;
     return p;
 }();
 
@@ -112,28 +111,19 @@ const LevelData kLevel9 = [] {
     d.sideBeamPoint = {384, 693};
     d.sideBeamStartAngle = -25;
     d.probePoint = {383, 689};
-    d.probeStartScale = {0.5f, 0.5f};
     d.frontBeamPoint = {362, 693};
     d.principal = &kPrincipal;
     d.teacherPeriod = 6;
     d.lookSound = "derp_yell.mp3";
     d.catchSound = "cartoon_voice_saying_hey_.mp3";
-    d.catchNeedsNotCaught = false;
     d.turnBackWhileCaught = false;
 
     d.levelBarY = 850;
     d.watchY = 895;
-    d.levelBarStep = 10;
     d.redStagePeriod = 4;
 
-    d.kissStartDelay = 0.7f;
-    d.kissSoundPeriod = 1.0f;
     d.kissSoundRepeats = true;
-    d.heartBurstPeriod = 0.5f;
     d.probeResetScale = {0.1f, 0.1f};
-    d.resetGreenAtTouchEnd = false;
-    d.resetFillsAtKissStart = true;
-    d.teacherBackAtTouchEnd = true;
     d.releases = shared::kReleases;
 
     d.gameOverStopsHearts = true;
