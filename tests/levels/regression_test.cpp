@@ -44,3 +44,27 @@ TEST(RegressionGame, AReplayOfWonLevelsStoresNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+// With every level open, each of the ten opens from the map and leaves through its pause
+// panel's home button.
+TEST(RegressionGame, EveryLevelOpensFromTheMapAndLeavesThroughItsPausePanel) {
+    const auto trace = playScript(
+        "every_level.txt",
+        {{"isRunMoreThanOnce", "true"}, {"Get_Level", "9"}, {"Get_Current_Level", "10"}});
+    std::vector<std::string> changes;
+    for (const std::string& line : trace) {
+        if (line.find(" scene-fade ") != std::string::npos) {
+            changes.push_back(line.substr(line.find("scene-fade ") + 11));
+        }
+    }
+    std::vector<std::string> expected = {"Home_Screen 1.0", "Level_Screen 1.0"};
+    for (int n = 1; n <= 10; ++n) {
+        expected.push_back("Level_" + std::to_string(n) + " 1.0");
+        expected.push_back("Level_Screen 1.0");
+    }
+    EXPECT_EQ(changes, expected);
+}
+
+}  // namespace
