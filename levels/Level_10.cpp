@@ -1,6 +1,6 @@
 #include "levels/Level_10.h"
 
-#include "levels/SharedPlans.h"
+#include "levels/SharedLevelData.h"
 #include "screens/Screen.h"
 
 using namespace level;
@@ -93,7 +93,7 @@ const Principal kPrincipal = [] {
 }();
 
 const LevelData kLevel10 = [] {
-    LevelData d;
+    LevelData d = shared::principalLevel();
     d.number = 10;
     d.createScene = &Level_10::createScene;
     d.backgroundPicture = "Level_10_BG.png";
@@ -116,22 +116,10 @@ const LevelData kLevel10 = [] {
     d.frontBeamPoint = {363, 729};
     d.principal = &kPrincipal;
     d.teacherPeriod = 6;
-    d.lookSound = "cartoon_up.mp3";
-    d.catchSound = "derp_yell.mp3";
-    d.turnBackWhileCaught = false;
 
-    d.levelBarY = 850;
-    d.watchY = 895;
     d.levelBarStep = 5;
     d.redStagePeriod = 4;
 
-    d.kissSoundRepeats = true;
-    d.probeResetScale = {0.1f, 0.1f};
-    d.releases = shared::kReleases;
-
-    d.gameOverStopsHearts = true;
-    d.completionStopsAllTicks = true;
-    d.completeWalkTarget = {198, 606};
     d.storesProgress = false;
     d.hasNext = false;
     return d;

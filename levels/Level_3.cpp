@@ -1,6 +1,6 @@
 #include "levels/Level_3.h"
 
-#include "levels/SharedPlans.h"
+#include "levels/SharedLevelData.h"
 #include "screens/Screen.h"
 
 using namespace level;
@@ -104,7 +104,6 @@ const LevelData kLevel3 = [] {
     d.probePoint = {398, 749};
     d.frontBeamPoint = {382, 754};
     d.teacherPeriod = 8;
-    d.catchSound = "derp_yell.mp3";
 
     d.levelBarY = 874;
     d.watchY = 926;

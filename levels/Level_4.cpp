@@ -1,6 +1,6 @@
 #include "levels/Level_4.h"
 
-#include "levels/SharedPlans.h"
+#include "levels/SharedLevelData.h"
 #include "screens/Screen.h"
 
 using namespace level;

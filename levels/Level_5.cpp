@@ -1,7 +1,7 @@
 #include "levels/Level_5.h"
 
 #include "levels/ChristmasDecorations.h"
-#include "levels/SharedPlans.h"
+#include "levels/SharedLevelData.h"
 #include "screens/Screen.h"
 
 using namespace level;

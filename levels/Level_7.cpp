@@ -1,6 +1,6 @@
 #include "levels/Level_7.h"
 
-#include "levels/SharedPlans.h"
+#include "levels/SharedLevelData.h"
 #include "screens/Screen.h"
 
 using namespace level;
@@ -93,7 +93,7 @@ const Principal kPrincipal = [] {
 }();
 
 const LevelData kLevel7 = [] {
-    LevelData d;
+    LevelData d = shared::principalLevel();
     d.number = 7;
     d.createScene = &Level_7::createScene;
     d.backgroundPicture = "Level_7_bg.png";
@@ -117,19 +117,11 @@ const LevelData kLevel7 = [] {
     d.principal = &kPrincipal;
     d.teacherPeriod = 7;
     d.catchSound = "cartoon_voice_saying_hey_.mp3";
-    d.turnBackWhileCaught = false;
 
-    d.levelBarY = 850;
-    d.watchY = 895;
     d.redStagePeriod = 5;
 
     d.kissSoundRepeats = false;  // one kiss sound per touch
-    d.probeResetScale = {0.1f, 0.1f};
-    d.releases = shared::kReleases;
 
-    d.gameOverStopsHearts = true;
-    d.completionStopsAllTicks = true;
-    d.completeWalkTarget = {198, 606};
     return d;
 }();
 

@@ -1,6 +1,6 @@
 #include "levels/Level_8.h"
 
-#include "levels/SharedPlans.h"
+#include "levels/SharedLevelData.h"
 #include "screens/Screen.h"
 
 using namespace level;
@@ -93,7 +93,7 @@ const Principal kPrincipal = [] {
 }();
 
 const LevelData kLevel8 = [] {
-    LevelData d;
+    LevelData d = shared::principalLevel();
     d.number = 8;
     d.createScene = &Level_8::createScene;
     d.backgroundPicture = "Level_8_bg.png";
@@ -117,18 +117,9 @@ const LevelData kLevel8 = [] {
     d.principal = &kPrincipal;
     d.teacherPeriod = 7;
     d.catchSound = "cartoon_voice_saying_hey_.mp3";
-    d.turnBackWhileCaught = false;
 
-    d.levelBarY = 850;
-    d.watchY = 895;
     d.redStagePeriod = 5;
 
-    d.probeResetScale = {0.1f, 0.1f};
-    d.releases = shared::kReleases;
-
-    d.gameOverStopsHearts = true;
-    d.completionStopsAllTicks = true;
-    d.completeWalkTarget = {198, 606};
     return d;
 }();
 

@@ -1,6 +1,6 @@
 #include "levels/Level_9.h"
 
-#include "levels/SharedPlans.h"
+#include "levels/SharedLevelData.h"
 #include "screens/Screen.h"
 
 using namespace level;
@@ -90,7 +90,7 @@ const Principal kPrincipal = [] {
 }();
 
 const LevelData kLevel9 = [] {
-    LevelData d;
+    LevelData d = shared::principalLevel();
     d.number = 9;
     d.createScene = &Level_9::createScene;
     d.backgroundPicture = "Level_9_BG.png";
@@ -116,19 +116,9 @@ const LevelData kLevel9 = [] {
     d.teacherPeriod = 6;
     d.lookSound = "derp_yell.mp3";
     d.catchSound = "cartoon_voice_saying_hey_.mp3";
-    d.turnBackWhileCaught = false;
 
-    d.levelBarY = 850;
-    d.watchY = 895;
     d.redStagePeriod = 4;
 
-    d.kissSoundRepeats = true;
-    d.probeResetScale = {0.1f, 0.1f};
-    d.releases = shared::kReleases;
-
-    d.gameOverStopsHearts = true;
-    d.completionStopsAllTicks = true;
-    d.completeWalkTarget = {198, 606};
     return d;
 }();
 

@@ -1,5 +1,6 @@
-// The stage plans, releases and start order that the classrooms from level 4 on share: girl 1
-// to girl 4 kiss by the same plans, and the same two releases reopen them.
+// What the classrooms from level 4 on share: girl 1 to girl 4 kiss by the same plans, the same
+// two releases reopen them, the idle animations start in one order; and the rules that every
+// level with the principal at the door follows.
 #pragma once
 
 #include "levels/LevelData.h"
@@ -47,5 +48,21 @@ inline constexpr StartStep kFiveGirlsStart[] = {
     {StartKind::GirlIdle, 4},    // Char6_Animation: girl 5
 };
 // clang-format on
+
+// The table of a level with the principal, before its own values: the sight line narrows at
+// every touch end, the teacher stays turned after a catch, the game over stops the hearts and
+// the completion every tick, and the bars and the watch sit lower.
+inline LevelData principalLevel() {
+    LevelData d;
+    d.releases = kReleases;
+    d.probeResetScale = {0.1f, 0.1f};
+    d.turnBackWhileCaught = false;
+    d.levelBarY = 850;
+    d.watchY = 895;
+    d.gameOverStopsHearts = true;
+    d.completionStopsAllTicks = true;
+    d.completeWalkTarget = {198, 606};
+    return d;
+}
 
 }  // namespace level::shared
