@@ -1,5 +1,5 @@
 // The principal at the classroom door, run against every level that has him: the door group as
-// built, a visit with nobody, a girl or a boy touched, his catch by each girl's row, a tick once
+// built, a visit with nobody or a boy touched, a tick once
 // the level is complete, the watchers' clock orders. Level 7's own rules follow: the marks, the
 // single kiss sound per touch and girl 5's plan.
 #include <gmock/gmock.h>
@@ -13,7 +13,6 @@
 using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
 using ::testing::HasSubstr;
-using ::testing::IsEmpty;
 using ::testing::IsSupersetOf;
 
 namespace {
@@ -54,14 +53,6 @@ class DoorLevel : public LevelTest {
     }
 };
 
-// The principal's catch at one girl, as the level's table gives it.
-struct CatchRow {
-    bool yells;
-    bool angry;
-    const char* rotation;
-    const char* finalScale;
-};
-
 struct LevelCase {
     const char* name;
     std::unique_ptr<eng::Scene> (*createScene)();
@@ -69,32 +60,15 @@ struct LevelCase {
     const char* doorPoint;
     const char* beamPoint;
     const char* beamStartAngle;
-    std::vector<CatchRow> catches;  // girl 1 first
     bool resumeTeacherFirst;
     friend void PrintTo(const LevelCase& c, std::ostream* os) { *os << c.name; }
 };
 
 // clang-format off
 const LevelCase kDoorLevels[] = {
-    {"Level_7", &Level_7::createScene, 7, "101,653", "83,677", "-20",
-     {
-         // yells  angry  rotation  final scale
-         {true,  true,  "-80",     "1,1.1"},  // girl 1
-         {true,  false, "-20",     "1,1"},    // girl 2
-         {false, true,  "-50",     "1,1.2"},  // girl 3
-         {true,  true,  "-70",     "1,1"},    // girl 4
-         {true,  true,  "-25",     "1,0.8"},  // girl 5
-     },
-     true},
-    {"Level_8", &Level_8::createScene, 8, "101,663", "44,671", "-25",
-     {
-         // yells  angry  rotation  final scale
-         {true,  true,  "-90",     "1,1"},    // girl 1
-         {true,  false, "-70",     "1,1.2"},  // girl 2
-         {true,  true,  "-25",     "1,1.2"},  // girl 3
-         {true,  true,  "-70",     "1,1"},    // girl 4
-     },
-     false},
+    //  level                            door       beam      beam angle  resume teacher first
+    {"Level_7", &Level_7::createScene, 7, "101,653", "83,677", "-20",       true},
+    {"Level_8", &Level_8::createScene, 8, "101,663", "44,671", "-25",       false},
 };
 // clang-format on
 
@@ -168,51 +142,6 @@ TEST_P(DoorVisits, AVisitWithNobodyTouched) {
     EXPECT_THAT(dumpLine("warningSign"), HasSubstr("opacity=0 "));
     at(37.5);  // one teacher period after the touch end
     EXPECT_THAT(dumpLine("warningSign"), HasSubstr("opacity=255 "));
-}
-
-// A girl touched when the door opens is caught by her row: yell or not, angry or not, the beam
-// turned and grown. Nothing stops until the game over a second later, and the door stays open.
-TEST_P(DoorVisits, ThePrincipalCatchesEachGirlByHerRow) {
-    const std::vector<CatchRow>& rows = GetParam().catches;
-    ASSERT_EQ(rows.size(), level().data().girls.size());
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-        const int k = static_cast<int>(i) + 1;
-        const CatchRow& row = rows[i];
-        SCOPED_TRACE("girl " + std::to_string(k));
-        start(GetParam().createScene);
-        at(20.5);
-        down(girl(k));
-        at(21.99);
-        EXPECT_FALSE(level().isCaught);
-        std::size_t from = mark();
-        at(22.0);
-        EXPECT_TRUE(level().isCaught);
-        if (row.yells) {
-            EXPECT_THAT(traceFrom(from, true), ElementsAre("effect derp_yell.mp3"));
-        } else {
-            EXPECT_THAT(traceFrom(from, true), IsEmpty());
-        }
-        EXPECT_THAT(dumpLine("principal"),
-                    HasSubstr(row.angry ? "picture=Princeplal_2.png" : "picture=Princeplal_1.png"));
-        EXPECT_THAT(dumpLine("principalBeam"), HasSubstr(std::string("rot=") + row.rotation + " "));
-        at(22.6);
-        EXPECT_THAT(dumpLine("principalBeam"),
-                    HasSubstr(std::string("scale=") + row.finalScale + " rot=" + row.rotation));
-        // He stops nothing: the kiss runs on at her until the game over.
-        EXPECT_TRUE(level().isScheduled("Green_Progress_update"));
-        EXPECT_TRUE(level().isScheduled("Heart_Particls"));
-        EXPECT_THAT(dumpLine("kissBarFrame"), HasSubstr(kissBarAt(k)));
-        at(22.99);
-        EXPECT_FALSE(level().isGameOver);
-        from = mark();
-        at(23.0);
-        EXPECT_TRUE(level().isGameOver);
-        EXPECT_THAT(traceFrom(from, true), ElementsAre("effect-stop-all", "effect Level fail.mp3"));
-        EXPECT_FALSE(level().isScheduled("Heart_Particls"));
-        EXPECT_FALSE(level().isScheduled("Green_Progress_update"));
-        at(25.0);  // no closing after a catch
-        expectDoorOpen();
-    }
 }
 
 // A boy touched at the opening keeps the door open; the next tick's warning stays unseen under

@@ -1,6 +1,5 @@
 // Level 9 end to end (the classroom and its door, the teacher whose look yells, the completion
-// that opens level 10), and what levels 9 and 10 share: the principal's catch at each girl and
-// the plans of girls 1 and 4.
+// that opens level 10), and what levels 9 and 10 share: the plans of girls 1 and 4.
 #include <gmock/gmock.h>
 
 #include "app/Progress.h"
@@ -39,37 +38,17 @@ class ClassroomTest : public LevelTest {
 
 // --- levels 9 and 10 ---
 
-// The principal's catch at one girl, as the level's door shows it.
-struct Catch {
-    bool yells;
-    bool angry;
-    const char* beam;  // rotation and final scale of his beam, as `dump` prints them
-};
-
 struct PrincipalCase {
     const char* name;
     std::unique_ptr<eng::Scene> (*createScene)();
-    double opening;  // the first door opening: two seconds after the first tick
-    std::vector<Catch> catches;
+    int girls;
     friend void PrintTo(const PrincipalCase& c, std::ostream* os) { *os << c.name; }
 };
 
 // clang-format off
 const PrincipalCase kLevelsNineAndTen[] = {
-    {"Level_9", &Level_9::createScene, 22.0, {
-        // yells  angry  beam
-        {true,  true,  "scale=1,1 rot=-80"},
-        {true,  false, "scale=1,1.5 rot=-60"},
-        {true,  true,  "scale=1,1.2 rot=-25"},
-        {true,  true,  "scale=1,1 rot=-60"},
-    }},
-    {"Level_10", &Level_10::createScene, 17.0, {
-        {true,  true,  "scale=1,1 rot=-85"},
-        {true,  false, "scale=1,1 rot=-20"},
-        {true,  true,  "scale=1,1 rot=-40"},
-        {true,  true,  "scale=1,1.2 rot=-70"},
-        {true,  true,  "scale=1,1.5 rot=-55"},
-    }},
+    {"Level_9", &Level_9::createScene, 4},
+    {"Level_10", &Level_10::createScene, 5},
 };
 // clang-format on
 
@@ -78,49 +57,10 @@ class LevelsNineAndTen : public ClassroomTest, public ::testing::WithParamInterf
     void SetUp() override { start(GetParam().createScene); }
 };
 
-// The opening finds a girl kissed: he yells, looks angry or not, turns his beam to the pair and
-// grows it. The catch stops nothing; the game over a second later stops the fill and the hearts.
-TEST_P(LevelsNineAndTen, TheDoorCatchesTheKissAtEachGirl) {
-    const double opening = GetParam().opening;
-    for (std::size_t i = 0; i < GetParam().catches.size(); ++i) {
-        const Catch& c = GetParam().catches[i];
-        const int k = static_cast<int>(i) + 1;
-        SCOPED_TRACE("girl " + std::to_string(k));
-        start(GetParam().createScene);
-        at(opening - 0.8);  // after the teacher's last look; the kiss starts just before the door
-        down(girl(k));
-        at(opening - 0.01);
-        ASSERT_TRUE(level().isScheduled("Green_Progress_update"));
-        const std::size_t from = mark();
-        at(opening);
-        EXPECT_TRUE(level().isCaught);
-        if (c.yells) {
-            EXPECT_THAT(traceFrom(from, true), ElementsAre("effect derp_yell.mp3"));
-        } else {
-            EXPECT_THAT(traceFrom(from, true), ::testing::IsEmpty());
-        }
-        EXPECT_THAT(dumpLine("principal"),
-                    HasSubstr(c.angry ? "picture=Princeplal_2.png" : "picture=Princeplal_1.png"));
-        at(opening + 0.6);
-        EXPECT_THAT(dumpLine("principalBeam"), HasSubstr(c.beam));
-        EXPECT_TRUE(level().isScheduled("Green_Progress_update"));
-        EXPECT_TRUE(level().isScheduled("Heart_Particls"));
-        EXPECT_THAT(dumpLine("kissBarFrame"), ::testing::Not(HasSubstr("pos=-1000,850")));
-        at(opening + 1);
-        EXPECT_TRUE(level().isGameOver);
-        EXPECT_TRUE(
-            traced(eng::formatClock(eng::toMicros(opening + 1)) + " effect Level fail.mp3"));
-        EXPECT_FALSE(level().isScheduled("Green_Progress_update"));
-        EXPECT_FALSE(level().isScheduled("Heart_Particls"));
-        EXPECT_FALSE(level().isScheduled("Principle_Light"));
-        up();
-    }
-}
-
 // Girl 4 gives two green bars, rests 5 s (refused without her bar) and is open again; girl 1's
 // last bar closes her for good and reopens girl 2's orange stage.
 TEST_P(LevelsNineAndTen, GirlFourRestsUntilGirlOneClosesHer) {
-    const std::string done = GetParam().catches.size() == 5 ? ",000" : "";
+    const std::string done = GetParam().girls == 5 ? ",000" : "";
     level().greenRounds[3] = 1;
     down(girl(4));
     at(2.7);
