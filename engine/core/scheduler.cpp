@@ -17,7 +17,10 @@ void Scheduler::add(const void* target, std::string_view name, TimerCallback cal
     if (Timer* t = find(target, name)) {
         // Already registered: only the period changes.
         t->period = length;
-        if (t->repeating) t->due = t->base + length;
+        if (t->repeating) {
+            t->due = t->base + length;
+            t->retimedLate = t->due < clock_();
+        }
         return;
     }
     const Micros now = clock_();
@@ -92,7 +95,10 @@ void Scheduler::runPass() {
         const float elapsed = static_cast<float>(toSeconds(now - t->lastRun));
         t->lastRun = now;
         if (t->repeating) {
-            t->base = t->due;
+            // On time or behind after a long frame: no drift. Late from a re-registration: the
+            // period restarts at this run.
+            t->base = t->retimedLate ? now : t->due;
+            t->retimedLate = false;
             t->due = t->base + t->period;
         } else {
             t->alive = false;

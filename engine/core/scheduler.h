@@ -5,8 +5,9 @@
 //   After a repeating timer runs, its next due time is its last due time plus its period.
 // - A timer never runs in the callback or the pass in which it was registered.
 // - Registering a registered timer changes only its period: a repeating timer's next due time
-//   becomes its last due time (or registration time) plus the new period; a pending one-shot
-//   keeps its due time. Cancelling an unregistered timer does nothing.
+//   becomes its last due time (or registration time) plus the new period. If that time has
+//   already passed, it runs at the next pass and its next period counts from that late run.
+//   A pending one-shot keeps its due time. Cancelling an unregistered timer does nothing.
 // - Within a pass, due timers run by due time, then by first registration. A timer cancelled
 //   earlier in the pass does not run; a repeating timer runs at most once per pass.
 #pragma once
@@ -57,6 +58,7 @@ class Scheduler {
         Micros base = 0;  // registration time, then the last due time it ran at
         Micros due = 0;
         Micros lastRun = 0;
+        bool retimedLate = false;      // re-registered to a due time already past
         std::uint64_t order = 0;       // first registration rank
         std::uint64_t bornInPass = 0;  // pass counter at registration
         bool alive = true;

@@ -167,14 +167,15 @@ TEST_P(TimerReRegistration, ChangesOnlyThePeriod) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, TimerReRegistration,
     ::testing::Values(
-        // Registered at 0 with 1 s; at 0.5 s the period becomes 0.3 s: due 0.3, already past.
+        // Registered at 0 with 1 s; at 0.5 s the period becomes 0.3 s: due 0.3, already past,
+        // so it runs at the next pass and counts its next period from there.
         ReCase{"ShorterPeriodAlreadyPastRunsAtTheNextPass",
                true,
                1.0,
                500'000,
                0.3,
-               1'000'000,
-               {510'000, 600'000, 900'000}},
+               1'200'000,
+               {510'000, 810'000, 1'110'000}},
         ReCase{"LongerPeriodKeepsTheElapsedTime",
                true,
                1.0,
@@ -204,6 +205,19 @@ TEST_F(TimerTest, ReRegisteredFromItsOwnCallbackCountsFromThatRun) {
     runUntil(1'000'000);
     EXPECT_EQ(timesOf("t"), (std::vector<Micros>{100'000, 400'000, 700'000, 1'000'000}));
     EXPECT_TRUE(timesOf("unused").empty());
+}
+
+// Runs at 8.0; re-timed to 6 s at 14.9 (due 14.0, already past) it runs at 14.91; set back to
+// 8 s at 15.2 it is next due 8 s after that late run, at 22.91.
+TEST_F(TimerTest, LateRunFromARetimeIsTheBaseOfLaterRetimes) {
+    layer->schedule("t", record("t"), 8.0);
+    runUntil(14'900'000);
+    layer->schedule("t", record("t"), 6.0);
+    runUntil(15'200'000);
+    layer->schedule("t", record("t"), 8.0);
+    EXPECT_EQ(engine().scheduler().dueTime(layer, "t"), 22'910'000);
+    runUntil(31'000'000);
+    EXPECT_EQ(timesOf("t"), (std::vector<Micros>{8'000'000, 14'910'000, 22'910'000, 30'910'000}));
 }
 
 // --- cancelling ---
