@@ -1,6 +1,7 @@
 # The game: the application object, the screens and the levels.
 file(GLOB MISTLETOE_GAME_SOURCES CONFIGURE_DEPENDS
   ${PROJECT_SOURCE_DIR}/app/*.cpp
+  ${PROJECT_SOURCE_DIR}/common/*.cpp
   ${PROJECT_SOURCE_DIR}/screens/*.cpp
   ${PROJECT_SOURCE_DIR}/levels/*.cpp)
 add_library(mistletoe_game STATIC ${MISTLETOE_GAME_SOURCES})

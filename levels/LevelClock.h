@@ -1,0 +1,54 @@
+// The level's clock and its two endings. The build (and the resume) registers `timer` every
+// second: it counts `timeLeft` down on the dial and calls Game_Over at 0. A catch registers
+// Game_Over; the level bar's last step registers Level_Complete_Action (0.5 s), which stores
+// the progress and registers Level_Complete (1 s), the panel. Both endings cancel the clock,
+// the watchers and what they name. The panels' buttons restart, go to the map or go on.
+#pragma once
+
+#include <array>
+
+#include "levels/LevelKit.h"
+
+namespace level {
+
+class LevelClock {
+  public:
+    struct State {
+        int timeLeft = 100;
+        std::array<PanelEntry, 4> gameOverMenus{};       // panel, text, restart, home
+        std::array<PanelEntry, 5> levelCompleteMenus{};  // panel, text, restart, map, next
+    };
+
+    explicit LevelClock(LevelKit& kit) : kit_(kit) {}
+
+    void buildWatch();       // the watch and its dial
+    void buildEndSprites();  // the heart and the lips, hidden until an ending
+    void startCountdown();
+    void stopCountdown();
+    void gameOverIn(double seconds);
+    void completeSoon();
+
+    const State& state() const { return state_; }
+
+    void timer(float);
+    void Game_Over(float);
+    void Level_Complete_Action(float);
+    void Level_Complete(float);
+    void Heart_Action();
+    void Lip_Action();
+    void Restart_Method();
+    void Home_Method();
+    void Next_Method();
+
+  private:
+    friend struct ::LevelInspector;
+
+    LevelKit& kit_;
+    State state_;
+    eng::Sprite* watchFrame_ = nullptr;
+    eng::ProgressTimer* watchDial_ = nullptr;
+    eng::Sprite* heartSprite_ = nullptr;
+    eng::Sprite* lipsSprite_ = nullptr;
+};
+
+}  // namespace level
