@@ -18,7 +18,7 @@ struct KeptScript {
 
 const KeptScript kScripts[] = {
     {"Tour", "tour.txt", false},
-    {"Win", "win_levels_1_2.txt", false},
+    {"Win", "win_all_levels.txt", false},
     {"EveryLevel", "every_level.txt", true},
 };
 

@@ -1,46 +1,115 @@
-// The project's regression game: the kept script that wins levels 1 and 2 from a first run,
-// and the same game replayed on a store where both were already won.
+// The project's regression game: the kept script that wins the ten levels in order from a first
+// run, each by its own plan between the watchers' looks, and the same game replayed on a store
+// where every level was already won.
 #include <gmock/gmock.h>
+
+#include <algorithm>
+#include <iterator>
+#include <string>
+#include <vector>
 
 #include "tests/levels/level_fixture.h"
 
+using ::testing::AllOf;
 using ::testing::Contains;
+using ::testing::ContainsRegex;
 using ::testing::HasSubstr;
-using ::testing::IsSupersetOf;
 using ::testing::Not;
+using ::testing::StartsWith;
 
 namespace {
 
-TEST(RegressionGame, WinsLevelsOneAndTwoAndOpensLevelThree) {
-    const auto trace = playScript("win_levels_1_2.txt", {});
-    EXPECT_THAT(trace, IsSupersetOf({
-                           "26.500 store-set-int Get_Level 1",
-                           "26.500 log 1",
-                           "26.500 store-set-int Get_Current_Level 2",
-                           "26.500 log Current_Level_Int==================2",
-                           "27.500 effect Level complete.mp3",
-                           "59.200 store-set-int Get_Level 2",
-                           "59.200 log 2",
-                           "59.200 store-set-int Get_Current_Level 3",
-                           "59.200 log Current_Level_Int==================3",
-                           "60.200 effect Level complete.mp3",
-                       }));
-    EXPECT_THAT(trace, Not(Contains(HasSubstr("derp_yell"))));
-    // The map it comes back to opens level 3 and keeps level 4 locked.
-    EXPECT_THAT(trace, Contains(::testing::AllOf(HasSubstr("node levelButtons.3 "),
-                                                 HasSubstr("opacity=255"))));
-    EXPECT_THAT(trace, Contains(::testing::AllOf(HasSubstr("node levelButtons.4 "),
-                                                 HasSubstr("opacity=100"))));
+// When each level's completion step runs (the walk, and in levels 1 to 9 the progress write,
+// 0.5 s after the last bar) and when its panel comes up with the completion sound. Each follows
+// from the level's plan in the script, so any change to a level's timing moves one of them or ends
+// the game early.
+struct Win {
+    int level;
+    const char* completion;
+    const char* panel;
+};
+constexpr Win kWins[] = {
+    {1, "26.500", "27.500"},    {2, "59.200", "60.200"},   {3, "94.200", "95.200"},
+    {4, "129.500", "130.500"},  {5, "164.500", "165.500"}, {6, "196.000", "197.000"},
+    {7, "231.300", "232.300"},  {8, "268.900", "269.900"}, {9, "304.400", "305.400"},
+    {10, "378.300", "379.300"},
+};
+
+std::vector<std::string> linesWith(const std::vector<std::string>& trace, const std::string& part) {
+    std::vector<std::string> found;
+    std::copy_if(trace.begin(), trace.end(), std::back_inserter(found),
+                 [&](const std::string& line) { return line.find(part) != std::string::npos; });
+    return found;
+}
+
+TEST(RegressionGame, WinsEveryLevelInOrderAndStoresEachWinOnce) {
+    const auto trace = playScript("win_all_levels.txt", {});
+
+    // Levels 1 to 9 each store their win once, both keys at the completion; level 10 stores
+    // nothing. The first-run defaults at launch come before.
+    std::vector<std::string> expectedWrites = {"0.000 store-set-bool isRunMoreThanOnce true",
+                                               "0.000 store-set-int Get_Level 0",
+                                               "0.000 store-set-int Get_Current_Level 1"};
+    for (const Win& win : kWins) {
+        if (win.level == 10) continue;
+        const std::string t = win.completion;
+        expectedWrites.push_back(t + " store-set-int Get_Level " + std::to_string(win.level));
+        expectedWrites.push_back(t + " store-set-int Get_Current_Level " +
+                                 std::to_string(win.level + 1));
+    }
+    EXPECT_EQ(linesWith(trace, " store-set-"), expectedWrites);
+
+    for (const Win& win : kWins) {
+        SCOPED_TRACE("level " + std::to_string(win.level));
+        const std::string t = win.completion;
+        EXPECT_THAT(trace, Contains(win.panel + std::string(" effect Level complete.mp3")));
+        if (win.level < 10) {
+            EXPECT_THAT(trace, Contains(t + " log " + std::to_string(win.level)));
+            EXPECT_THAT(trace, Contains(t + " log Current_Level_Int==================" +
+                                        std::to_string(win.level + 1)));
+        }
+    }
+    EXPECT_EQ(linesWith(trace, " effect Level complete.mp3").size(), std::size(kWins));
+
+    // No watcher caught the player and no level was lost: every level's state, printed just
+    // after its last bar, reads complete and not caught.
+    EXPECT_EQ(linesWith(trace, "state isCaught false").size(), std::size(kWins));
+    EXPECT_EQ(linesWith(trace, "state isLevelComplete true").size(), std::size(kWins));
+    EXPECT_THAT(trace, Not(Contains(HasSubstr("Level fail.mp3"))));
+    EXPECT_THAT(trace, Not(Contains(HasSubstr("isGameOver true"))));
+
+    // Every level is reached from the map and left for it.
+    std::vector<std::string> changes;
+    for (const std::string& line : linesWith(trace, " scene-fade "))
+        changes.push_back(line.substr(line.find("scene-fade ") + 11));
+    std::vector<std::string> expectedChanges = {"Home_Screen 1.0", "Level_Screen 1.0"};
+    for (int n = 1; n <= 10; ++n) {
+        expectedChanges.push_back("Level_" + std::to_string(n) + " 1.0");
+        expectedChanges.push_back("Level_Screen 1.0");
+    }
+    EXPECT_EQ(changes, expectedChanges);
+
+    // The map it ends on has every level open.
+    for (int n = 1; n <= 10; ++n) {
+        EXPECT_THAT(trace,
+                    Contains(AllOf(StartsWith("node levelButtons." + std::to_string(n) + " "),
+                                   HasSubstr("opacity=255"))))
+            << "level " << n;
+    }
+    EXPECT_THAT(
+        trace,
+        Not(Contains(AllOf(StartsWith("node levelButtons."), Not(HasSubstr("opacity=255"))))));
 }
 
 TEST(RegressionGame, AReplayOfWonLevelsStoresNothing) {
-    const auto trace =
-        playScript("win_levels_1_2.txt",
-                   {{"isRunMoreThanOnce", "true"}, {"Get_Level", "2"}, {"Get_Current_Level", "3"}});
-    EXPECT_THAT(trace, Contains("60.200 effect Level complete.mp3"));
+    const auto trace = playScript(
+        "win_all_levels.txt",
+        {{"isRunMoreThanOnce", "true"}, {"Get_Level", "9"}, {"Get_Current_Level", "10"}});
+    for (const Win& win : kWins)
+        EXPECT_THAT(trace, Contains(win.panel + std::string(" effect Level complete.mp3")));
     EXPECT_THAT(trace, Not(Contains(HasSubstr("store-set"))));
-    EXPECT_THAT(trace,
-                Not(Contains(::testing::EndsWith("log Current_Level_Int==================3"))));
+    // The completion's read-back log (the launch logs the same name with a longer rule).
+    EXPECT_THAT(trace, Not(Contains(ContainsRegex("log Current_Level_Int={18}[0-9]+$"))));
 }
 
 }  // namespace
