@@ -48,11 +48,16 @@ class Kiss {
     eng::ProgressTimer* greenBar() const { return greenBar_; }
     eng::ProgressTimer* levelBar() const { return levelBar_; }
 
+    // From a touch on a girl, after the kiss-start delay: hearts and her open stage's tick.
     void Progrss_Load(float);
+    // Every 0.1 s from the kiss start or the stage before: +5; a full bar steps her plan
+    // (next tick, release) and the level bar (completion).
     void Green_Progress_update(float);
     void Orange_Progress_update(float);
     void Red_Progress_update(float);
+    // Every burst period from the kiss start: a new heart burst at her; registers nothing.
     void Heart_Particls(float);
+    // From a touch on a girl, once or every kiss-sound period: the kiss sound.
     void Kiss_Sound(float);
 
   private:

@@ -30,12 +30,18 @@ class LevelClock {
 
     const State& state() const { return state_; }
 
+    // Every second from the build: the countdown; calls Game_Over at 0.
     void timer(float);
+    // After a catch, or at 0 s left: the level lost and its panel; registers nothing.
     void Game_Over(float);
+    // 0.5 s after the last level-bar step: progress stored; registers Level_Complete.
     void Level_Complete_Action(float);
+    // 1 s after Level_Complete_Action: the level-complete panel.
     void Level_Complete(float);
+    // The heart and the lips pulsing over either panel.
     void Heart_Action();
     void Lip_Action();
+    // The panels' buttons: this level again at once; the map through a 1 s fade (twice).
     void Restart_Method();
     void Home_Method();
     void Next_Method();

@@ -26,9 +26,13 @@ class PauseMenu {
     const State& state() const { return state_; }
     eng::Sprite* button() const { return pauseButton_; }
 
+    // From the pause branch: the panel and its items.
     void Pause_Btn_Click();
+    // The resume item: registers the clock and the watchers again.
     void Resume_Method();
+    // The sound item: the sound switch.
     void Sound_Method();
+    // The press effect on a button.
     void scale_Effects(eng::Node* sprite);
 
   private:

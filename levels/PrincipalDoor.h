@@ -22,8 +22,13 @@ class PrincipalDoor {
 
     eng::Sprite* principal() const { return principal_; }
 
+    // Every visit period from the build: the lamp; cancels the teacher's cycle, registers
+    // Principle_Light1.
     void Principle_Light(float);
+    // 2 s after the lamp: the door opens; registers Game_Over on a catch, else
+    // Principle_Light2.
     void Principle_Light1(float);
+    // 2 s after an opening at nobody: the door closes.
     void Principle_Light2(float);
 
   private:

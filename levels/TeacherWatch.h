@@ -27,9 +27,15 @@ class TeacherWatch {
 
     eng::Sprite* sightLine() const { return lightProbe_; }
 
+    // Every teacher (or red-stage) period from the build: the warning; registers
+    // Teacher_Light2 and Teacher_Light.
     void Teacher_Light1(float);
+    // 1 s after Teacher_Light1: the warning off.
     void Teacher_Light2(float);
+    // 2 s after Teacher_Light1: the look; registers Teache_Change_Image, and Game_Over on a
+    // catch.
     void Teacher_Light(float);
+    // After the look: the teacher turns back (not while caught, in some levels).
     void Teache_Change_Image(float);
 
   private:
