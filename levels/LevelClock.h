@@ -41,8 +41,7 @@ class LevelClock {
     // The heart and the lips pulsing over either panel.
     void Heart_Action();
     void Lip_Action();
-    // The panels' buttons: this level again at once; the map through a 1 s fade (twice).
-    void Restart_Method();
+    X void Restart_Method();
     void Home_Method();
     void Next_Method();
 
