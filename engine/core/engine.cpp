@@ -159,29 +159,32 @@ Size Engine::measureText(const std::string& font, float size, const std::string&
 }
 
 void Engine::queueTouch(TouchPhase phase, int id, Vec2 location) {
-    touchQueue_.push_back({phase, id, location});
+    inputQueue_.push_back({QueuedInput::Kind::Touch, phase, id, location});
 }
 
 void Engine::queueBackground() {
-    lifeQueue_.push_back(true);
+    inputQueue_.push_back({QueuedInput::Kind::Background, TouchPhase::Began, 0, {}});
 }
 
 void Engine::queueForeground() {
-    lifeQueue_.push_back(false);
+    inputQueue_.push_back({QueuedInput::Kind::Foreground, TouchPhase::Began, 0, {}});
 }
 
 void Engine::deliverInput() {
-    while (!touchQueue_.empty()) {
-        const QueuedTouch t = touchQueue_.front();
-        touchQueue_.pop_front();
-        // From a fade's request to its end no touch is delivered.
-        if (director_.touchesBlocked() || !director_.runningScene()) continue;
-        touches_.dispatch(*director_.runningScene(), t.phase, t.id, t.location);
-    }
-    while (!lifeQueue_.empty()) {
-        const bool toBackground = lifeQueue_.front();
-        lifeQueue_.pop_front();
+    while (!inputQueue_.empty()) {
+        const QueuedInput in = inputQueue_.front();
+        inputQueue_.pop_front();
+        Scene* scene = director_.runningScene();
+        if (in.kind == QueuedInput::Kind::Touch) {
+            // Stopped, or from a fade's request to its end: no touch is delivered.
+            if (!director_.isAnimating() || director_.touchesBlocked() || !scene) continue;
+            touches_.dispatch(*scene, in.phase, in.id, in.location);
+            continue;
+        }
         if (!app_) continue;
+        const bool toBackground = in.kind == QueuedInput::Kind::Background;
+        // The touches held now never end: the game hears them cancelled while it still runs.
+        if (toBackground && director_.isAnimating() && scene) touches_.cancelAll(*scene);
         director_.dispatch([&] {
             if (toBackground) {
                 app_->toBackground();

@@ -59,12 +59,15 @@ class Engine {
     void setApplication(Application* app) { app_ = app; }
     Application* application() const { return app_; }
 
-    // Input waits in a queue and is delivered at the start of the next frame.
+    // Input waits in one queue and is delivered at the start of the next frame, touches and
+    // life-cycle events in the order they came.
     void queueTouch(TouchPhase phase, int id, Vec2 location);
     void queueBackground();
     void queueForeground();
-    bool hasQueuedInput() const { return !touchQueue_.empty() || !lifeQueue_.empty(); }
-    // Delivers the queued touches in arrival order, then the life-cycle events.
+    bool hasQueuedInput() const { return !inputQueue_.empty(); }
+    // Delivers the queued input in arrival order. A touch that comes while the frame loop is
+    // stopped is dropped; before the background step every touch still down is cancelled, so
+    // no touch callback runs while the loop stands still.
     void deliverInput();
 
     // One frame: input, clock + dt, actions, timers, fade. Nothing but input runs while the
@@ -80,9 +83,11 @@ class Engine {
     std::uint32_t nextParticleSeed() { return particleSeed_++; }
 
   private:
-    struct QueuedTouch {
-        TouchPhase phase;
-        int id;
+    struct QueuedInput {
+        enum class Kind { Touch, Background, Foreground };
+        Kind kind = Kind::Touch;
+        TouchPhase phase = TouchPhase::Began;
+        int id = 0;
         Vec2 location;
     };
     void stepParticles(Micros dt);
@@ -101,8 +106,7 @@ class Engine {
     std::vector<ParticleSystem*> particles_;
     std::uint32_t particleSeed_ = 0x5eed;
     Application* app_ = nullptr;
-    std::deque<QueuedTouch> touchQueue_;
-    std::deque<bool> lifeQueue_;  // true = to the background
+    std::deque<QueuedInput> inputQueue_;
     // Last: scenes go first, while the subsystems they unregister from still exist.
     Director director_;
 };

@@ -113,4 +113,10 @@ void TouchDispatcher::dispatch(Node& scene, TouchPhase phase, int id, Vec2 locat
     if (depth_ == 0) collect();
 }
 
+void TouchDispatcher::cancelAll(Node& scene) {
+    std::vector<Finger> down = fingers_;
+    for (const Finger& f : down)
+        dispatch(scene, TouchPhase::Cancelled, f.id, f.touch.location);
+}
+
 }  // namespace eng

@@ -41,6 +41,8 @@ class TouchDispatcher {
     // Forget every claimed touch (a fade began, the scene changed).
     void resetClaims();
     void dispatch(Node& scene, TouchPhase phase, int id, Vec2 location);
+    // Cancels every finger still down, at its last location, in the order they came down.
+    void cancelAll(Node& scene);
     std::size_t size() const;
 
   private:

@@ -1,15 +1,33 @@
 #include "engine/headless/runner.h"
 
+#include <cerrno>
+#include <charconv>
 #include <cmath>
+#include <cstring>
 #include <istream>
 #include <memory>
 #include <ostream>
 #include <sstream>
+#include <type_traits>
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 
 namespace eng {
+
+namespace {
+
+// The whole word as a finite number: no blanks, no trailing text.
+template <typename T>
+bool parseNumber(std::string_view text, T& v) {
+    const char* end = text.data() + text.size();
+    const auto [ptr, ec] = std::from_chars(text.data(), end, v);
+    if (ec != std::errc{} || ptr != end) return false;
+    if constexpr (std::is_floating_point_v<T>) return std::isfinite(v);
+    return true;
+}
+
+}  // namespace
 
 bool parsePreset(const std::string& text, bool& isBool, int& value) {
     if (text == "true" || text == "false") {
@@ -17,16 +35,11 @@ bool parsePreset(const std::string& text, bool& isBool, int& value) {
         value = text == "true";
         return true;
     }
-    try {
-        std::size_t used = 0;
-        const int v = std::stoi(text, &used);
-        if (used != text.size()) return false;
-        isBool = false;
-        value = v;
-        return true;
-    } catch (const std::exception&) {
-        return false;
-    }
+    int v = 0;
+    if (!parseNumber(text, v)) return false;
+    isBool = false;
+    value = v;
+    return true;
 }
 
 bool parsePresets(const std::vector<std::pair<std::string, std::string>>& pairs,
@@ -75,22 +88,12 @@ void dumpNode(const Node& node, const std::string& parentPath, std::vector<std::
         dumpNode(*child, path, out);
 }
 
-// Reads a number of seconds; false when the text is not one.
-bool parseSeconds(const std::string& text, double& seconds) {
-    std::istringstream in(text);
-    in >> seconds;
-    return in && in.eof() && std::isfinite(seconds) && seconds >= 0;
-}
-
-bool parseFloat(const std::string& text, float& v) {
-    std::istringstream in(text);
-    in >> v;
-    return in && in.eof() && std::isfinite(v);
-}
-
-bool parseInt(const std::string& text, int& v) {
-    bool isBool = false;
-    return parsePreset(text, isBool, v) && !isBool;
+// A time in seconds from 0 to kMaxScriptSeconds, in clock units.
+bool parseTime(std::string_view text, Micros& time) {
+    double seconds = 0;
+    if (!parseNumber(text, seconds) || seconds < 0 || seconds > kMaxScriptSeconds) return false;
+    time = toMicros(seconds);
+    return true;
 }
 
 }  // namespace
@@ -101,8 +104,107 @@ std::vector<std::string> dumpScene(const Node& scene) {
     return out;
 }
 
+bool parseScript(std::string_view text, std::vector<ScriptCommand>& out, std::string& error) {
+    using Kind = ScriptCommand::Kind;
+    out.clear();
+    int lineNo = 0;
+    while (!text.empty()) {
+        ++lineNo;
+        const std::size_t eol = text.find('\n');
+        std::string_view raw = text.substr(0, eol);
+        text = eol == std::string_view::npos ? std::string_view{} : text.substr(eol + 1);
+        if (!raw.empty() && raw.back() == '\r') raw.remove_suffix(1);
+        if (const std::size_t hash = raw.find('#'); hash != std::string_view::npos) {
+            raw = raw.substr(0, hash);
+        }
+        std::vector<std::string_view> words;
+        for (std::size_t i = 0; i < raw.size();) {
+            auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\v' || c == '\f'; };
+            while (i < raw.size() && blank(raw[i]))
+                ++i;
+            const std::size_t start = i;
+            while (i < raw.size() && !blank(raw[i]))
+                ++i;
+            if (i > start) words.push_back(raw.substr(start, i - start));
+        }
+        if (words.empty()) continue;
+        auto fail = [&](const std::string& what) {
+            error = std::to_string(lineNo) + ": " + what;
+            return false;
+        };
+        const std::string_view cmd = words[0];
+        const std::size_t argc = words.size() - 1;
+        ScriptCommand c;
+        c.line = lineNo;
+        if (cmd == "end" && argc == 0) {
+            c.kind = Kind::End;
+        } else if ((cmd == "at" || cmd == "wait") && argc == 1) {
+            c.kind = cmd == "at" ? Kind::At : Kind::Wait;
+            if (double seconds = 0; parseNumber(words[1], seconds) && seconds > kMaxScriptSeconds) {
+                return fail("time '" + std::string(words[1]) +
+                            "' is above the longest a script may name (" +
+                            formatNumber(kMaxScriptSeconds) + " s)");
+            }
+            if (!parseTime(words[1], c.time))
+                return fail("bad time '" + std::string(words[1]) + "'");
+        } else if ((cmd == "down" || cmd == "move" || cmd == "up" || cmd == "cancel") &&
+                   argc == 3) {
+            c.kind = Kind::Touch;
+            c.phase = cmd == "down"   ? TouchPhase::Began
+                      : cmd == "move" ? TouchPhase::Moved
+                      : cmd == "up"   ? TouchPhase::Ended
+                                      : TouchPhase::Cancelled;
+            if (!parseNumber(words[1], c.finger) || !parseNumber(words[2], c.point.x) ||
+                !parseNumber(words[3], c.point.y)) {
+                return fail("bad touch '" + std::string(raw) + "'");
+            }
+        } else if (cmd == "tap" && argc == 2) {
+            c.kind = Kind::Tap;
+            if (!parseNumber(words[1], c.point.x) || !parseNumber(words[2], c.point.y)) {
+                return fail("bad tap '" + std::string(raw) + "'");
+            }
+        } else if (cmd == "background" && argc == 0) {
+            c.kind = Kind::Background;
+        } else if (cmd == "foreground" && argc == 0) {
+            c.kind = Kind::Foreground;
+        } else if (cmd == "dump" && argc == 0) {
+            c.kind = Kind::Dump;
+        } else if (cmd == "state" && argc == 0) {
+            c.kind = Kind::State;
+        } else if (cmd == "screenshot" && argc == 1) {
+            c.kind = Kind::Screenshot;
+            c.file = words[1];
+        } else {
+            return fail("unknown script line '" + std::string(raw) + "'");
+        }
+        out.push_back(c);
+        if (c.kind == Kind::End) break;
+    }
+    return true;
+}
+
 int runScript(Application& app, std::istream& script, const std::string& scriptName,
               const RunnerOptions& options, std::ostream& out, std::ostream& err) {
+    // The whole script first: a stream that cannot be read (a directory opens but does not
+    // read) and a bad line both stop the run before the launch.
+    std::string text;
+    errno = 0;
+    for (std::string line; std::getline(script, line);) {
+        text += line;
+        text += '\n';
+    }
+    if (script.bad()) {
+        const int cause = errno;
+        err << scriptName << ": cannot read the script"
+            << (cause != 0 ? std::string(": ") + std::strerror(cause) : std::string()) << '\n';
+        return 2;
+    }
+    std::vector<ScriptCommand> commands;
+    if (std::string error; !parseScript(text, commands, error)) {
+        err << scriptName << ":" << error << '\n';
+        return 2;
+    }
+
     std::unique_ptr<SettingsStore> store;
     if (options.settingsPath.empty()) {
         store = std::make_unique<MemoryStore>();
@@ -141,89 +243,65 @@ int runScript(Application& app, std::istream& script, const std::string& scriptN
         return 2;
     };
 
-    std::string raw;
-    int lineNo = 0;
-    while (std::getline(script, raw)) {
-        ++lineNo;
-        if (auto hash = raw.find('#'); hash != std::string::npos) raw.erase(hash);
-        std::istringstream in(raw);
-        std::vector<std::string> words;
-        for (std::string w; in >> w;)
-            words.push_back(w);
-        if (words.empty()) continue;
-        const std::string& cmd = words[0];
-        const auto argc = words.size() - 1;
-
-        if (cmd == "end" && argc == 0) break;
-        if ((cmd == "at" || cmd == "wait") && argc == 1) {
-            double seconds = 0;
-            if (!parseSeconds(words[1], seconds))
-                return fail(lineNo, "bad time '" + words[1] + "'");
-            if (cmd == "at") {
+    using Kind = ScriptCommand::Kind;
+    for (const ScriptCommand& c : commands) {
+        switch (c.kind) {
+            case Kind::End:
+                break;
+            case Kind::At:
                 if (!engine.director().isAnimating() && !engine.hasQueuedInput()) {
-                    return fail(lineNo, "'at' while the frame loop is stopped");
+                    return fail(c.line, "'at' while the frame loop is stopped");
                 }
-                const Micros target = toMicros(seconds);
-                while (engine.now() < target) {
-                    if (!runFrame()) {
-                        return fail(lineNo, "'at' while the frame loop is stopped");
-                    }
+                while (engine.now() < c.time) {
+                    if (!runFrame()) return fail(c.line, "'at' while the frame loop is stopped");
                 }
-            } else {
-                const Micros length = toMicros(seconds);
-                const Micros frames = (length + step - 1) / step;
+                break;
+            case Kind::Wait: {
+                const Micros frames = (c.time + step - 1) / step;
                 for (Micros i = 0; i < frames; ++i) {
                     if (!runFrame()) break;  // stopped: the clock stands still
                 }
+                break;
             }
-        } else if ((cmd == "down" || cmd == "move" || cmd == "up" || cmd == "cancel") &&
-                   argc == 3) {
-            int id = 0;
-            float x = 0, y = 0;
-            if (!parseInt(words[1], id) || !parseFloat(words[2], x) || !parseFloat(words[3], y)) {
-                return fail(lineNo, "bad touch '" + raw + "'");
-            }
-            const TouchPhase phase = cmd == "down"   ? TouchPhase::Began
-                                     : cmd == "move" ? TouchPhase::Moved
-                                     : cmd == "up"   ? TouchPhase::Ended
-                                                     : TouchPhase::Cancelled;
-            engine.queueTouch(phase, id, {x, y});
-        } else if (cmd == "tap" && argc == 2) {
-            float x = 0, y = 0;
-            if (!parseFloat(words[1], x) || !parseFloat(words[2], y)) {
-                return fail(lineNo, "bad tap '" + raw + "'");
-            }
-            engine.queueTouch(TouchPhase::Began, 0, {x, y});
-            runFrame();
-            engine.queueTouch(TouchPhase::Ended, 0, {x, y});
-        } else if (cmd == "background" && argc == 0) {
-            engine.queueBackground();
-        } else if (cmd == "foreground" && argc == 0) {
-            engine.queueForeground();
-        } else if (cmd == "dump" && argc == 0) {
-            if (const Scene* scene = engine.director().runningScene()) {
-                for (const std::string& line : dumpScene(*scene))
-                    out << line << '\n';
-            }
-        } else if (cmd == "state" && argc == 0) {
-            if (const Scene* scene = engine.director().runningScene()) {
-                StateFields fields;
-                scene->describeState(fields);
-                for (const auto& child : scene->children())
-                    child->describeState(fields);
-                for (const auto& [field, value] : fields) {
-                    out << "state " << field << ' ' << value << '\n';
+            case Kind::Touch:
+                engine.queueTouch(c.phase, c.finger, c.point);
+                break;
+            case Kind::Tap:
+                engine.queueTouch(TouchPhase::Began, 0, c.point);
+                runFrame();
+                engine.queueTouch(TouchPhase::Ended, 0, c.point);
+                break;
+            case Kind::Background:
+                engine.queueBackground();
+                break;
+            case Kind::Foreground:
+                engine.queueForeground();
+                break;
+            case Kind::Dump:
+                if (const Scene* scene = engine.director().runningScene()) {
+                    for (const std::string& line : dumpScene(*scene))
+                        out << line << '\n';
                 }
-            }
-        } else if (cmd == "screenshot" && argc == 1) {
-            if (!options.screenshot) {
-                engineLog("screenshot %s skipped: it needs the desktop backend's renderer",
-                          words[1].c_str());
-            } else if (!options.screenshot(engine, words[1])) {
-                engineLog("screenshot %s could not be saved", words[1].c_str());
-            }
-        } else {
-            return fail(lineNo, "unknown script line '" + raw + "'");
+                break;
+            case Kind::State:
+                if (const Scene* scene = engine.director().runningScene()) {
+                    StateFields fields;
+                    scene->describeState(fields);
+                    for (const auto& child : scene->children())
+                        child->describeState(fields);
+                    for (const auto& [field, value] : fields) {
+                        out << "state " << field << ' ' << value << '\n';
+                    }
+                }
+                break;
+            case Kind::Screenshot:
+                if (!options.screenshot) {
+                    engineLog("screenshot %s skipped: it needs the desktop backend's renderer",
+                              c.file.c_str());
+                } else if (!options.screenshot(engine, c.file)) {
+                    engineLog("screenshot %s could not be saved", c.file.c_str());
+                }
+                break;
         }
     }
     out.flush();

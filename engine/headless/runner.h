@@ -4,10 +4,12 @@
 #include <functional>
 #include <iosfwd>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
 #include "engine/core/director.h"
+#include "engine/core/touch.h"
 #include "engine/core/types.h"
 
 namespace eng {
@@ -43,8 +45,31 @@ bool parsePresets(const std::vector<std::pair<std::string, std::string>>& pairs,
 // Writes the presets into `store` (no flush).
 void applyPresets(SettingsStore& store, const std::vector<Preset>& presets);
 
+// The longest time an `at` or `wait` line may name: a day of game time. Longer (or not a finite
+// number) is a script error, so no time overflows the clock and no run goes on for ever.
+inline constexpr double kMaxScriptSeconds = 86'400;
+
+// One script line, parsed.
+struct ScriptCommand {
+    enum class Kind { At, Wait, Touch, Tap, Background, Foreground, Dump, State, Screenshot, End };
+    Kind kind = Kind::End;
+    int line = 0;                          // 1-based, for messages
+    Micros time = 0;                       // At, Wait
+    TouchPhase phase = TouchPhase::Began;  // Touch
+    int finger = 0;                        // Touch (a tap is finger 0)
+    Vec2 point;                            // Touch, Tap
+    std::string file;                      // Screenshot
+};
+
+// Parses a whole script without running it. Numbers are read strictly: the whole word, finite
+// (times also 0 to kMaxScriptSeconds; coordinates may be negative). Lines after `end` are not
+// read. False, with "LINE: what" in `error`, at the first bad line.
+bool parseScript(std::string_view text, std::vector<ScriptCommand>& out, std::string& error);
+
 // Runs `script` (named `scriptName` in messages) against a new engine and `app`. Trace, dump
-// and state lines go to `out`, errors to `err`. Returns 0, or 2 when the script is wrong.
+// and state lines go to `out`, errors to `err`. The whole script is read and parsed before the
+// launch: a stream that cannot be read (a directory) or a bad line stops the run before anything
+// runs. Returns 0, or 2 when the script is wrong.
 int runScript(Application& app, std::istream& script, const std::string& scriptName,
               const RunnerOptions& options, std::ostream& out, std::ostream& err);
 

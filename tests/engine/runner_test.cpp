@@ -3,6 +3,7 @@
 // same trace for the same script. Also the number formats of the trace.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -260,8 +261,79 @@ INSTANTIATE_TEST_SUITE_P(
         BadScript{"NegativeTime", "wait -1\nat 1\n", "test.script:1: bad time '-1'"},
         BadScript{"BadTouch", "down one 1 2\nat 1\n", "test.script:1: bad touch 'down one 1 2'"},
         BadScript{"AtWhileStopped", "background\nwait 0.1\nat 0.3\nforeground\nat 1\n",
-                  "test.script:3: 'at' while the frame loop is stopped"}),
+                  "test.script:3: 'at' while the frame loop is stopped"},
+        // Times beyond a day of game time would overflow the clock or run for ever.
+        BadScript{"WaitPastTheClock", "wait 9223372036854.774\nat 1\n",
+                  "test.script:1: time '9223372036854.774' is above the longest a script may "
+                  "name (86400 s)"},
+        BadScript{"HugeWait", "wait 1e300\nat 1\n",
+                  "test.script:1: time '1e300' is above the longest a script may name (86400 s)"},
+        BadScript{"HugeAt", "at 1e300\n",
+                  "test.script:1: time '1e300' is above the longest a script may name (86400 s)"},
+        BadScript{"WaitForEver", "wait 1e9\n",
+                  "test.script:1: time '1e9' is above the longest a script may name (86400 s)"},
+        BadScript{"InfiniteTime", "at 1\nwait inf\n", "test.script:2: bad time 'inf'"},
+        BadScript{"NanTime", "wait nan\n", "test.script:1: bad time 'nan'"},
+        BadScript{"TrailingText", "wait 0.5s\n", "test.script:1: bad time '0.5s'"},
+        BadScript{"HexTime", "wait 0x10\n", "test.script:1: bad time '0x10'"},
+        BadScript{"InfiniteCoordinate", "tap 10 inf\n", "test.script:1: bad tap 'tap 10 inf'"},
+        BadScript{"CoordinateBeyondAFloat", "down 0 1e39 2\n",
+                  "test.script:1: bad touch 'down 0 1e39 2'"},
+        BadScript{"FingerBeyondAnInt", "up 4294967296 1 2\n",
+                  "test.script:1: bad touch 'up 4294967296 1 2'"},
+        // A bad line anywhere stops the run before the launch.
+        BadScript{"BadLineLate", "at 1\nwait 0.5\ntap 1 2 3\n",
+                  "test.script:3: unknown script line 'tap 1 2 3'"}),
     [](const auto& info) { return std::string(info.param.label); });
+
+TEST_F(RunnerTest, ALongestTimeAndNegativeCoordinatesAreValid) {
+    const RunResult r = run("tap -5 -0.5\ndown 2 -100 1e2\nwait 0\nat 1.5\nend\n");
+    EXPECT_EQ(r.code, 0) << r.err;
+    std::vector<eng::ScriptCommand> commands;
+    std::string error;
+    ASSERT_TRUE(eng::parseScript("at 86400\nwait 86400\r\n", commands, error)) << error;
+    ASSERT_EQ(commands.size(), 2u);
+    EXPECT_EQ(commands[0].time, 86'400'000'000);
+    EXPECT_EQ(commands[1].kind, eng::ScriptCommand::Kind::Wait);
+    EXPECT_EQ(commands[1].time, 86'400'000'000);
+}
+
+TEST_F(RunnerTest, AScriptThatCannotBeReadStopsBeforeTheLaunch) {
+    // A directory opens as a stream but does not read.
+    std::ifstream dir(assets.path());
+    ASSERT_TRUE(dir.is_open());
+    TestApp app;
+    std::ostringstream out, err;
+    ::testing::internal::CaptureStderr();
+    const int code = eng::runScript(app, dir, "scripts/", options, out, err);
+    ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(code, 2);
+    EXPECT_EQ(out.str(), "");
+    EXPECT_EQ(err.str(), "scripts/: cannot read the script: Is a directory\n");
+}
+
+TEST(RunnerPresets, ValuesAreReadStrictly) {
+    struct Case {
+        const char* text;
+        bool ok;
+        bool isBool;
+        int value;
+    };
+    const Case cases[] = {
+        {"true", true, true, 1},          {"false", true, true, 0}, {"4", true, false, 4},
+        {"-12", true, false, -12},        {" 4", false, false, 0},  {"4 ", false, false, 0},
+        {"4x", false, false, 0},          {"", false, false, 0},    {"True", false, false, 0},
+        {"99999999999", false, false, 0}, {"1.5", false, false, 0},
+    };
+    for (const Case& c : cases) {
+        bool isBool = false;
+        int value = 0;
+        EXPECT_EQ(eng::parsePreset(c.text, isBool, value), c.ok) << '"' << c.text << '"';
+        if (!c.ok) continue;
+        EXPECT_EQ(isBool, c.isBool) << c.text;
+        EXPECT_EQ(value, c.value) << c.text;
+    }
+}
 
 TEST_F(RunnerTest, PresetsReachTheStoreBeforeLaunchUntraced) {
     options.presets = {{"isRunMoreThanOnce", "true"}, {"Get_Level", "4"}};

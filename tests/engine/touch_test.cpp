@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/engine.h"
 #include "engine/core/touch.h"
 #include "engine/core/widgets.h"
 #include "tests/engine/support.h"
@@ -238,6 +239,55 @@ TEST_F(TouchTest, AMenuRemovedByItsOwnCallbackIsSafe) {
     tap(250, 325);
     tap(250, 325);
     EXPECT_EQ(seen, (std::vector<std::string>{"tap", "layer began 0", "layer ended 0"}));
+}
+
+// The background step, seen by the touches: every finger still down is cancelled, at its last
+// location, while the loop still runs; touches that come while it is stopped are dropped; the
+// foreground step and a touch after it in the same frame deliver that touch.
+TEST_F(TouchTest, TheBackgroundCancelsHeldFingersAndDropsTouchesUntilTheForeground) {
+    class App : public eng::Application {
+      public:
+        explicit App(std::vector<std::string>& seen) : seen_(seen) {}
+        bool launch() override { return true; }
+        void toBackground() override {
+            seen_.push_back("background");
+            eng::Engine::current().director().stopAnimation();
+        }
+        void toForeground() override {
+            seen_.push_back("foreground");
+            eng::Engine::current().director().startAnimation();
+        }
+
+      private:
+        std::vector<std::string>& seen_;
+    } app(seen);
+    engine().setApplication(&app);
+    auto* l = listen(layer, "layer");
+    std::vector<eng::Vec2> where;
+    l->cancelled = [&](eng::Touch& t) {
+        seen.push_back("layer cancelled " + std::to_string(t.id));
+        where.push_back(t.location);
+    };
+    touch(TouchPhase::Began, 3, 10, 10);
+    touch(TouchPhase::Began, 1, 20, 20);
+    touch(TouchPhase::Moved, 3, 15, 15);
+    seen.clear();
+    // One frame's input: the loop stops in its middle.
+    engine().queueTouch(TouchPhase::Began, 2, {30, 30});
+    engine().queueBackground();
+    engine().queueTouch(TouchPhase::Ended, 1, {20, 20});
+    engine().queueTouch(TouchPhase::Began, 4, {40, 40});
+    EXPECT_FALSE(engine().frame(10'000));
+    EXPECT_EQ(seen,
+              (std::vector<std::string>{"layer began 2", "layer cancelled 3", "layer cancelled 1",
+                                        "layer cancelled 2", "background"}));
+    EXPECT_EQ(where, (std::vector<eng::Vec2>{{15, 15}, {20, 20}, {30, 30}}));
+    seen.clear();
+    engine().queueTouch(TouchPhase::Ended, 4, {40, 40});
+    engine().queueForeground();
+    engine().queueTouch(TouchPhase::Began, 5, {50, 50});
+    EXPECT_TRUE(engine().frame(10'000));
+    EXPECT_EQ(seen, (std::vector<std::string>{"foreground", "layer began 5"}));
 }
 
 }  // namespace
