@@ -41,7 +41,9 @@ class LevelClock {
     // The heart and the lips pulsing over either panel.
     void Heart_Action();
     void Lip_Action();
-    X void Restart_Method();
+    // The panels' buttons: this level again at once; the map through a 1 s fade; next, which
+    // leads to the map as well.
+    void Restart_Method();
     void Home_Method();
     void Next_Method();
 
