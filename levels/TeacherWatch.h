@@ -25,6 +25,8 @@ class TeacherWatch {
     // the teacher's period where the level says so.
     void touchEnded();
 
+    eng::Sprite* teacher() const { return teacher_; }
+    eng::Sprite* warningSign() const { return warningSign_; }
     eng::Sprite* sightLine() const { return lightProbe_; }
 
     // Every teacher (or red-stage) period from the build: the warning; registers
