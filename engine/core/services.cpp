@@ -75,7 +75,8 @@ std::string FileStore::defaultPath() {
 
 namespace {
 
-bool parseInto(const pugi::xml_document& doc, SettingsMap& out, std::vector<std::string>& unknown) {
+bool readElements(const pugi::xml_document& doc, SettingsMap& out,
+                  std::vector<std::string>& unknown) {
     const pugi::xml_node root = doc.child("settings");
     if (!root) return false;
     for (pugi::xml_node n : root.children()) {
@@ -203,6 +204,35 @@ bool readAll(int fd, std::string& out) {
 
 }  // namespace
 
+bool parseSettings(std::string_view text, SettingsMap& values, std::vector<std::string>& unknown,
+                   std::string* why) {
+    pugi::xml_document doc;
+    const pugi::xml_parse_result parsed = doc.load_buffer(text.data(), text.size());
+    if (parsed && readElements(doc, values, unknown)) return true;
+    if (why) *why = parsed ? "unexpected content" : parsed.description();
+    return false;
+}
+
+std::string formatSettings(const SettingsMap& values, const std::vector<std::string>& unknown) {
+    pugi::xml_document doc;
+    pugi::xml_node root = doc.append_child("settings");
+    for (const auto& [key, value] : values) {
+        const bool isBool = std::holds_alternative<bool>(value);
+        pugi::xml_node n = root.append_child(isBool ? "bool" : "int");
+        n.append_attribute("key") = key.c_str();
+        if (isBool) {
+            n.append_attribute("value") = std::get<bool>(value) ? "true" : "false";
+        } else {
+            n.append_attribute("value") = std::get<int>(value);
+        }
+    }
+    for (const std::string& element : unknown)
+        root.append_buffer(element.data(), element.size());
+    std::ostringstream out;
+    doc.save(out, "  ");
+    return out.str();
+}
+
 void FileStore::load() {
     if (loaded_) return;
     loaded_ = true;
@@ -239,11 +269,10 @@ bool FileStore::readFile(const std::string& file) {
         return true;
     }
 
-    pugi::xml_document doc;
     SettingsMap loaded;
     std::vector<std::string> unknown;
-    const pugi::xml_parse_result parsed = doc.load_buffer(content.data(), content.size());
-    if (parsed && parseInto(doc, loaded, unknown)) {
+    std::string why;
+    if (parseSettings(content, loaded, unknown, &why)) {
         values_ = std::move(loaded);
         unknown_ = std::move(unknown);
         return true;
@@ -262,13 +291,12 @@ bool FileStore::readFile(const std::string& file) {
         if (!fs::exists(fs::symlink_status(aside, ec))) break;
     }
     fs::rename(file, aside, ec);
-    const char* why = parsed ? "unexpected content" : parsed.description();
     if (ec) {
         engineLog("settings file %s could not be read (%s) and could not be moved aside: %s",
-                  path_.c_str(), why, ec.message().c_str());
+                  path_.c_str(), why.c_str(), ec.message().c_str());
     } else {
-        engineLog("settings file %s could not be read (%s); moved aside to %s", path_.c_str(), why,
-                  aside.c_str());
+        engineLog("settings file %s could not be read (%s); moved aside to %s", path_.c_str(),
+                  why.c_str(), aside.c_str());
     }
     return true;
 }
@@ -280,23 +308,7 @@ bool FileStore::flush() {
                   leftAlone_.c_str());
         return false;
     }
-    pugi::xml_document doc;
-    pugi::xml_node root = doc.append_child("settings");
-    for (const auto& [key, value] : values_) {
-        const bool isBool = std::holds_alternative<bool>(value);
-        pugi::xml_node n = root.append_child(isBool ? "bool" : "int");
-        n.append_attribute("key") = key.c_str();
-        if (isBool) {
-            n.append_attribute("value") = std::get<bool>(value) ? "true" : "false";
-        } else {
-            n.append_attribute("value") = std::get<int>(value);
-        }
-    }
-    for (const std::string& element : unknown_)
-        root.append_buffer(element.data(), element.size());
-    std::ostringstream out;
-    doc.save(out, "  ");
-
+    const std::string text = formatSettings(values_, unknown_);
     const std::string file = followLinks(path_);
     const fs::path target(file);
     std::error_code ec;
@@ -321,7 +333,7 @@ bool FileStore::flush() {
         engineLog("settings file %s could not be written: %s", tmp.c_str(), std::strerror(errno));
         return false;
     }
-    if (!writeDurably(fd, out.str())) {
+    if (!writeDurably(fd, text)) {
         engineLog("settings file %s could not be written: %s", tmp.c_str(), std::strerror(errno));
         ::unlink(tmp.c_str());
         return false;

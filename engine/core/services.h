@@ -25,6 +25,13 @@ class SettingsStore {
 using SettingValue = std::variant<bool, int>;
 using SettingsMap = std::map<std::string, SettingValue, std::less<>>;
 
+// The settings file's text. Parsing fills `values` and, in file order, the root's elements the
+// store does not know (as read, to be written back); it is false, saying why, for content that
+// does not parse (then the outputs hold whatever was read before the fault).
+bool parseSettings(std::string_view text, SettingsMap& values, std::vector<std::string>& unknown,
+                   std::string* why = nullptr);
+std::string formatSettings(const SettingsMap& values, const std::vector<std::string>& unknown);
+
 // Values in memory; flush keeps them (the runner's default store).
 class MemoryStore : public SettingsStore {
   public:
