@@ -130,7 +130,6 @@ int runDesktop(Application& app, DesktopOptions options) {
         std::fprintf(stderr, "no window: %s\n", SDL_GetError());
         return 1;
     }
-    setWindowHabits(window.get(), options.assetDir);
     std::unique_ptr<SDL_Renderer, RendererDeleter> target(
         SDL_CreateRenderer(window.get(), -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC));
     if (!target) target.reset(SDL_CreateRenderer(window.get(), -1, SDL_RENDERER_SOFTWARE));
@@ -138,6 +137,8 @@ int runDesktop(Application& app, DesktopOptions options) {
         std::fprintf(stderr, "no renderer: %s\n", SDL_GetError());
         return 1;
     }
+    // After the renderer, which may make the window anew (for OpenGL) without its size limits.
+    setWindowHabits(window.get(), options.assetDir);
 
     FontCache fonts;
     auto audio = std::make_unique<SdlAudio>();
