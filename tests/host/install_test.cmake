@@ -21,6 +21,14 @@ foreach(file bin/mistletoe share/mistletoe/loading_portrait.png share/mistletoe/
   endif()
 endforeach()
 
+# The resource folder holds the game's files only, none of the build's own.
+file(GLOB_RECURSE installed_assets RELATIVE ${PREFIX}/share/mistletoe ${PREFIX}/share/mistletoe/*)
+foreach(file IN LISTS installed_assets)
+  if(NOT file MATCHES "\\.(png|mp3|plist|ttf|txt)$")
+    fail("share/mistletoe holds ${file}, which is no game file")
+  endif()
+endforeach()
+
 # Every icon is a PNG of its size (the header's width and height, big-endian, at byte 16).
 string(REPLACE "," ";" sizes "${ICON_SIZES}")
 if(NOT sizes)
@@ -65,3 +73,4 @@ endif()
 if(installed MATCHES "engine [^\n]*(missing|not found)")
   fail("the installed game misses files: ${CMAKE_MATCH_0}")
 endif()
+file(REMOVE_RECURSE ${PREFIX})
