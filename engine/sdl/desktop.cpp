@@ -70,9 +70,10 @@ std::string programFolder() {
 }
 
 bool showsWindow(std::string_view chosen, const char* requested) {
-    const bool unseen = SDL_strcasecmp(std::string(chosen).c_str(), "offscreen") == 0 ||
-                        SDL_strcasecmp(std::string(chosen).c_str(), "dummy") == 0;
-    return !unseen || (requested && SDL_strcasecmp(requested, std::string(chosen).c_str()) == 0);
+    const std::string name(chosen);
+    const bool unseen = SDL_strcasecmp(name.c_str(), "offscreen") == 0 ||
+                        SDL_strcasecmp(name.c_str(), "dummy") == 0;
+    return !unseen || (requested && SDL_strcasecmp(requested, name.c_str()) == 0);
 }
 
 namespace {
