@@ -1,10 +1,7 @@
 // The game's one binary: the desktop game, or with --headless --script FILE the scripted runner.
-#include <unistd.h>
-
 #include <algorithm>
-#include <cmath>
 #include <cstdio>
-#include <cstring>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -17,31 +14,35 @@
 #include "engine/sdl/desktop.h"
 #include "engine/sdl/fonts.h"
 #include "engine/sdl/sdl_libraries.h"
+#include "host/command_line.h"
+#include "host/places.h"
 
 namespace {
 
-void usage() {
-    std::fprintf(
-        stderr,
-        "usage: mistletoe [--scale F] [--settings FILE] [--set KEY=VALUE]... [--assets DIR]\n"
-        "       mistletoe --headless --script FILE [--dt-ms N] [--settings FILE]\n"
-        "                 [--set KEY=VALUE]... [--assets DIR]\n"
-        "                 [--screenshot-every SECONDS DIR]\n");
-}
+constexpr int kUsageError = 2;
 
-// The resource folder beside the binary.
-std::string defaultAssetDir() {
-    std::error_code ec;
-    const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-    if (ec) return "assets";
-    return (exe.parent_path() / "assets").string();
-}
-
-// A positive finite number, or nothing.
-bool parsePositive(const char* text, double& out) {
-    char* end = nullptr;
-    out = std::strtod(text, &end);
-    return end != text && *end == '\0' && std::isfinite(out) && out > 0;
+// The resource folder: --assets as given, else the first place beside the binary that holds
+// the game's files. A folder without them is refused here, before anything starts.
+bool chooseAssetDir(std::string& assetDir) {
+    if (!assetDir.empty()) {
+        if (auto missing = host::missingGameFile(assetDir)) {
+            std::fprintf(stderr, "mistletoe: %s is not the game's resource folder (no %s)\n",
+                         assetDir.c_str(), missing->c_str());
+            return false;
+        }
+        return true;
+    }
+    const std::string binDir = eng::programFolder();
+    if (auto found = host::findResourceFolder(binDir, MISTLETOE_INSTALLED_DATA)) {
+        assetDir = found->string();
+        return true;
+    }
+    const auto tried = host::resourceCandidates(binDir, MISTLETOE_INSTALLED_DATA);
+    std::fprintf(stderr,
+                 "mistletoe: the game's resource folder is neither %s nor %s; name it with "
+                 "--assets DIR\n",
+                 tried[0].c_str(), tried[1].c_str());
+    return false;
 }
 
 // The desktop game's store: the settings file (by default the usual place) with the presets.
@@ -51,8 +52,17 @@ std::unique_ptr<eng::SettingsStore> desktopStore(const eng::RunnerOptions& optio
         std::fprintf(stderr, "%s\n", error.c_str());
         return nullptr;
     }
-    auto store = std::make_unique<eng::FileStore>(
-        options.settingsPath.empty() ? eng::FileStore::defaultPath() : options.settingsPath);
+    std::string path = options.settingsPath;
+    if (path.empty()) {
+        if (!host::hasDataHome(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"))) {
+            std::fprintf(stderr,
+                         "mistletoe: neither XDG_DATA_HOME nor HOME is set, so the progress has "
+                         "no place; name its file with --settings FILE\n");
+            return nullptr;
+        }
+        path = eng::FileStore::defaultPath();
+    }
+    auto store = std::make_unique<eng::FileStore>(path);
     eng::applyPresets(*store, presets);
     return store;
 }
@@ -60,89 +70,30 @@ std::unique_ptr<eng::SettingsStore> desktopStore(const eng::RunnerOptions& optio
 }  // namespace
 
 int main(int argc, char** argv) {
-    bool headless = false;
-    std::string scriptPath;
-    eng::RunnerOptions options;
-    options.assetDir = defaultAssetDir();
-    double scale = 0;
-    double shotPeriod = 0;
-    std::string shotDir;
-
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
-        auto value = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
-        if (arg == "--headless") {
-            headless = true;
-        } else if (arg == "--scale") {
-            const char* v = value();
-            if (!v || !parsePositive(v, scale) || scale < 0.1 || scale > 8) {
-                std::fprintf(stderr, "--scale needs a window size factor (0.1-8)\n");
-                return 2;
-            }
-        } else if (arg == "--screenshot-every") {
-            const char* period = value();
-            const char* dir = value();
-            if (!period || !dir || !parsePositive(period, shotPeriod)) {
-                std::fprintf(stderr, "--screenshot-every needs SECONDS (above 0) and DIR\n");
-                return 2;
-            }
-            shotDir = dir;
-        } else if (arg == "--script" || arg == "--dt-ms" || arg == "--settings" || arg == "--set" ||
-                   arg == "--assets") {
-            const char* v = value();
-            if (!v) {
-                std::fprintf(stderr, "%s needs a value\n", arg.c_str());
-                return 2;
-            }
-            if (arg == "--script") {
-                scriptPath = v;
-            } else if (arg == "--dt-ms") {
-                char* end = nullptr;
-                const long ms = std::strtol(v, &end, 10);
-                if (*end != '\0' || ms <= 0 || ms > 1000) {
-                    std::fprintf(stderr, "--dt-ms needs a whole number of milliseconds (1-1000)\n");
-                    return 2;
-                }
-                options.frameStep = ms * 1000;
-            } else if (arg == "--settings") {
-                options.settingsPath = v;
-            } else if (arg == "--assets") {
-                options.assetDir = v;
-            } else {
-                const char* eq = std::strchr(v, '=');
-                if (!eq || eq == v) {
-                    std::fprintf(stderr, "--set needs KEY=VALUE\n");
-                    return 2;
-                }
-                options.presets.emplace_back(std::string(v, eq), std::string(eq + 1));
-            }
-        } else if (arg == "--help" || arg == "-h") {
-            usage();
-            return 0;
-        } else {
-            std::fprintf(stderr, "unknown option %s\n", arg.c_str());
-            usage();
-            return 2;
-        }
+    host::CommandLine line;
+    if (auto status = host::parseCommandLine(argc, argv, line, std::cout, std::cerr)) {
+        return *status;
     }
+    eng::RunnerOptions options;
+    options.frameStep = line.frameStep;
+    options.settingsPath = line.settingsPath;
+    options.presets = line.presets;
+    options.assetDir = line.assetDir;
+    if (!chooseAssetDir(options.assetDir)) return kUsageError;
 
-    if (!headless) {
+    if (!line.headless) {
         eng::DesktopOptions desktop;
         desktop.assetDir = options.assetDir;
         desktop.store = desktopStore(options);
-        if (!desktop.store) return 2;
-        desktop.scale = static_cast<float>(scale);
+        if (!desktop.store) return kUsageError;
+        desktop.scale = line.scale;
         GameApp app;
         return eng::runDesktop(app, std::move(desktop));
     }
-    if (scriptPath.empty()) {
-        std::fprintf(stderr, "--headless needs --script FILE\n");
-        return 2;
-    }
-    std::ifstream script(scriptPath);
+    std::ifstream script(line.scriptPath);
     if (!script) {
-        std::fprintf(stderr, "cannot read script %s\n", scriptPath.c_str());
-        return 2;
+        std::fprintf(stderr, "cannot read script %s\n", line.scriptPath.c_str());
+        return kUsageError;
     }
 
     // Screenshots draw through the desktop renderer offscreen: no display needed. Text keeps the
@@ -152,10 +103,11 @@ int main(int argc, char** argv) {
     options.screenshot = [&fonts](eng::Engine& engine, const std::string& file) {
         return eng::saveScreenshot(engine, fonts, file);
     };
-    if (shotPeriod > 0) {
+    if (line.shotPeriod > 0) {
+        const std::string shotDir = line.shotDir;
         std::error_code ec;
         std::filesystem::create_directories(shotDir, ec);
-        const eng::Micros period = std::max<eng::Micros>(1, eng::toMicros(shotPeriod));
+        const eng::Micros period = std::max<eng::Micros>(1, eng::toMicros(line.shotPeriod));
         options.onFrame = [&fonts, shotDir, period,
                            next = eng::Micros{0}](eng::Engine& engine) mutable {
             if (engine.now() < next) return;
@@ -170,5 +122,5 @@ int main(int argc, char** argv) {
         };
     }
     GameApp app;
-    return eng::runScript(app, script, scriptPath, options, std::cout, std::cerr);
+    return eng::runScript(app, script, line.scriptPath, options, std::cout, std::cerr);
 }

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 #include <variant>
+#include <vector>
 
 namespace eng {
 
@@ -24,6 +25,13 @@ class SettingsStore {
 using SettingValue = std::variant<bool, int>;
 using SettingsMap = std::map<std::string, SettingValue, std::less<>>;
 
+// The settings file's text. Parsing fills `values` and, in file order, the root's elements the
+// store does not know (as read, to be written back); it is false, saying why, for content that
+// does not parse (then the outputs hold whatever was read before the fault).
+bool parseSettings(std::string_view text, SettingsMap& values, std::vector<std::string>& unknown,
+                   std::string* why = nullptr);
+std::string formatSettings(const SettingsMap& values, const std::vector<std::string>& unknown);
+
 // Values in memory; flush keeps them (the runner's default store).
 class MemoryStore : public SettingsStore {
   public:
@@ -38,8 +46,20 @@ class MemoryStore : public SettingsStore {
     SettingsMap values_;
 };
 
-// One small XML file, written atomically (temporary file, fsync, rename) on flush. A file that
-// cannot be read is renamed aside (never deleted), reported once, and read as empty.
+// One small XML file: <bool> and <int> elements (key, value) under <settings>.
+// - The file is read at the first access. A missing file is a first run. Content that does not
+//   parse is renamed aside (never deleted), reported once, and read as empty.
+// - A file that exists but cannot be opened or read (permissions, a directory, a device, a loop
+//   of links) is reported once and left exactly as it is: every flush then reports and writes
+//   nothing.
+// - An element the store does not know is read past and written back at every save.
+// - The file is the one the path resolves to, so a symlinked settings file is updated through its
+//   link. A flush writes a new temporary file beside it (created exclusively, never through a
+//   link), fsyncs it, renames it over the file and fsyncs the folder; a failed flush removes its
+//   temporary file. Flushes on one file, from any number of stores and processes, take turns on
+//   an advisory lock of "<file>.lock" beside it, and the holder removes the temporaries a killed
+//   save left behind.
+// - A get after a set returns the set value whatever a flush did.
 class FileStore : public MemoryStore {
   public:
     // The file is read at the first access, so its report reaches the trace.
@@ -58,9 +78,14 @@ class FileStore : public MemoryStore {
 
   private:
     void load();
+    bool readFile(const std::string& file);
     std::string path_;
     bool loaded_ = false;
     bool failBeforeRename_ = false;
+    // Why the file found at the first access is left alone; empty when it is not.
+    std::string leftAlone_;
+    // The elements the store does not know, as read, in file order.
+    std::vector<std::string> unknown_;
 };
 
 class AudioEngine {

@@ -1,6 +1,7 @@
 #include "engine/sdl/desktop.h"
 
 #include <SDL.h>
+#include <SDL_image.h>
 
 #include <algorithm>
 #include <chrono>
@@ -56,13 +57,64 @@ Size windowSizeFor(Size design, float scale, Size usable) {
                           usable.height * kFitShare / design.height});
         }
     }
-    return {std::max(1.0f, std::round(design.width * s)),
-            std::max(1.0f, std::round(design.height * s))};
+    s = std::max(s, kMinWindowScale);
+    return {std::round(design.width * s), std::round(design.height * s)};
+}
+
+std::string programFolder() {
+    char* base = SDL_GetBasePath();
+    if (!base) return {};
+    std::string folder = base;
+    SDL_free(base);
+    return folder;
+}
+
+bool showsWindow(std::string_view chosen, const char* requested) {
+    const std::string name(chosen);
+    const bool unseen = SDL_strcasecmp(name.c_str(), "offscreen") == 0 ||
+                        SDL_strcasecmp(name.c_str(), "dummy") == 0;
+    return !unseen || (requested && SDL_strcasecmp(requested, name.c_str()) == 0);
+}
+
+namespace {
+
+// Starts SDL's video; without a display to show the window on, says so in one line.
+bool startVideo() {
+    constexpr const char* kTryHeadless =
+        "the scripted game runs without one: --headless --script FILE";
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        std::fprintf(stderr, "mistletoe: no display to open the window on (%s); %s\n",
+                     SDL_GetError(), kTryHeadless);
+        return false;
+    }
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!showsWindow(driver ? driver : "", SDL_getenv("SDL_VIDEODRIVER"))) {
+        std::fprintf(stderr,
+                     "mistletoe: no display to open the window on (only SDL's %s driver); %s\n",
+                     driver ? driver : "", kTryHeadless);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+void setWindowHabits(SDL_Window* window, const std::string& assetDir) {
+    const Size smallest = windowSizeFor(kDesignSize, kMinWindowScale, {});
+    SDL_SetWindowMinimumSize(window, static_cast<int>(smallest.width),
+                             static_cast<int>(smallest.height));
+    if (SDL_Surface* icon = IMG_Load((assetDir + "/" + kWindowIconFile).c_str())) {
+        SDL_SetWindowIcon(window, icon);
+        SDL_FreeSurface(icon);
+    }
 }
 
 int runDesktop(Application& app, DesktopOptions options) {
-    SdlLibraries libraries(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    SdlLibraries libraries(SDL_INIT_EVENTS);
     if (!libraries.ok()) return 1;
+    if (!startVideo()) return 1;
+    // A click that gives the window its focus back reaches the game too.
+    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     // One press is one touch: SDL makes up no mouse events from touches, nor the other way.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
@@ -86,6 +138,8 @@ int runDesktop(Application& app, DesktopOptions options) {
         std::fprintf(stderr, "no renderer: %s\n", SDL_GetError());
         return 1;
     }
+    // After the renderer, which may make the window anew (for OpenGL) without its size limits.
+    setWindowHabits(window.get(), options.assetDir);
 
     FontCache fonts;
     auto audio = std::make_unique<SdlAudio>();
@@ -131,7 +185,11 @@ int runDesktop(Application& app, DesktopOptions options) {
         while (open && SDL_PollEvent(&event))
             handle(event);
         if (!open) break;
-        if (!runFrame(engine, clock, wallClock())) continue;
+        const bool ran = runFrame(engine, clock, wallClock());
+        // A foreground step queued with these events has been delivered: the touches held
+        // behind it follow in the next frame.
+        input.deliverHeld(engine);
+        if (!ran) continue;
         renderer.renderFrame(engine.director());
         SDL_RenderPresent(target.get());
         // Vsync paces the loop; without it, wait out the rest of the frame's interval.

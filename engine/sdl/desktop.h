@@ -1,12 +1,17 @@
 // The desktop game: a resizable, high-DPI window showing the 768 x 1024 design area whole
 // (letterboxed), played with the mouse or a touch screen, with sound through SDL2_mixer.
+// The window never gets smaller than kMinWindowScale of the design size, carries the game's
+// icon, and is refused, in one line, when SDL finds no display to show it on.
 #pragma once
 
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "engine/core/director.h"
 #include "engine/core/services.h"
+
+struct SDL_Window;
 
 namespace eng {
 
@@ -16,9 +21,27 @@ struct DesktopOptions {
     float scale = 0;                       // window size over the design size; 0 fits the display
 };
 
+// The smallest window over the design size (288 x 384 points): the smallest buttons are still
+// 22 points wide there.
+inline constexpr float kMinWindowScale = 0.375f;
+
 // The window's size for a design size: `scale` times it, or when `scale` is 0 the largest that
-// fits `usable` (the display's free area), never above the design size.
+// fits `usable` (the display's free area), never above the design size nor below the minimum.
 Size windowSizeFor(Size design, float scale, Size usable);
+
+// The folder of the running binary, ending in '/'; empty when SDL cannot tell.
+std::string programFolder();
+
+// Whether the video driver SDL chose shows a window someone can see: any driver but the
+// offscreen and dummy ones, which count only when `requested` (SDL_VIDEODRIVER) names them.
+bool showsWindow(std::string_view chosen, const char* requested);
+
+// The file of the window's icon in a resource folder.
+inline constexpr const char* kWindowIconFile = "icons/mistletoe_64.png";
+
+// What every game window gets: its minimum size and the icon from `assetDir` (a window without
+// the icon file keeps the desktop's default).
+void setWindowHabits(SDL_Window* window, const std::string& assetDir);
 
 // Opens the window titled "Mistletoe" and its view before the launch step, then runs the frame
 // loop until the window is closed; the store is flushed on the way out. Returns the exit status.

@@ -12,6 +12,18 @@ std::optional<Vec2> windowToDesign(const View& view, Vec2 point, float pixelsPer
     return design;
 }
 
+bool isFullscreenToggle(std::int32_t keycode, std::uint16_t modifiers, bool repeat) {
+    if (repeat) return false;
+    if (keycode == SDLK_F11) return true;
+    return (keycode == SDLK_RETURN || keycode == SDLK_KP_ENTER) && (modifiers & KMOD_ALT) != 0;
+}
+
+bool toggleFullscreen(SDL_Window* window) {
+    if (!window) return false;
+    const bool full = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0;
+    return SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) == 0;
+}
+
 void SdlInput::setWindowSize(Size points, Size pixels) {
     points_ = points;
     pixels_ = pixels;
@@ -42,11 +54,14 @@ void SdlInput::toBackground(Engine& engine) {
     if (background_) return;
     background_ = true;
     // The touches held now never end: the game hears them cancelled.
-    if (mouseDown_) engine.queueTouch(TouchPhase::Cancelled, 0, mouseLast_);
+    if (mouseDown_) queueTouch(engine, TouchPhase::Cancelled, 0, mouseLast_);
     mouseDown_ = false;
     for (const auto& entry : fingers_)
-        engine.queueTouch(TouchPhase::Cancelled, entry.second.id, entry.second.last);
+        queueTouch(engine, TouchPhase::Cancelled, entry.second.id, entry.second.last);
     fingers_.clear();
+    // Touches still held behind a foreground step (focus gained and lost in one turn) go to
+    // the engine ahead of the step, with their cancellations.
+    deliverHeld(engine);
     engine.queueBackground();
 }
 
@@ -54,6 +69,22 @@ void SdlInput::toForeground(Engine& engine) {
     if (!background_) return;
     background_ = false;
     engine.queueForeground();
+    holding_ = true;
+}
+
+void SdlInput::queueTouch(Engine& engine, TouchPhase phase, int id, Vec2 at) {
+    if (holding_) {
+        held_.push_back({phase, id, at});
+    } else {
+        engine.queueTouch(phase, id, at);
+    }
+}
+
+void SdlInput::deliverHeld(Engine& engine) {
+    holding_ = false;
+    for (const HeldTouch& t : held_)
+        engine.queueTouch(t.phase, t.id, t.at);
+    held_.clear();
 }
 
 bool SdlInput::handle(const SDL_Event& e, Engine& engine) {
@@ -66,11 +97,13 @@ bool SdlInput::handle(const SDL_Event& e, Engine& engine) {
                     return false;
                 case SDL_WINDOWEVENT_MINIMIZED:
                 case SDL_WINDOWEVENT_HIDDEN:
+                case SDL_WINDOWEVENT_FOCUS_LOST:
                     toBackground(engine);
                     break;
                 case SDL_WINDOWEVENT_RESTORED:
                 case SDL_WINDOWEVENT_MAXIMIZED:
                 case SDL_WINDOWEVENT_SHOWN:
+                case SDL_WINDOWEVENT_FOCUS_GAINED:
                     toForeground(engine);
                     break;
                 default:
@@ -83,14 +116,21 @@ bool SdlInput::handle(const SDL_Event& e, Engine& engine) {
         case SDL_APP_DIDENTERFOREGROUND:
             toForeground(engine);
             break;
+        case SDL_KEYDOWN:
+            if (isFullscreenToggle(e.key.keysym.sym, e.key.keysym.mod, e.key.repeat != 0)) {
+                toggleFullscreen(SDL_GetWindowFromID(e.key.windowID));
+            }
+            break;
         case SDL_MOUSEBUTTONDOWN: {
             if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
-            if (mouseDown_ || background_) break;
+            if (mouseDown_) break;
+            // A press in a window that has gone to the background brings it back first.
+            toForeground(engine);
             const Vec2 at{static_cast<float>(e.button.x), static_cast<float>(e.button.y)};
             if (auto p = pressPoint(engine, at)) {
                 mouseDown_ = true;
                 mouseLast_ = *p;
-                engine.queueTouch(TouchPhase::Began, 0, *p);
+                queueTouch(engine, TouchPhase::Began, 0, *p);
             }
             break;
         }
@@ -104,19 +144,20 @@ bool SdlInput::handle(const SDL_Event& e, Engine& engine) {
                    : Vec2{static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)};
             // A held press goes on outside the design area.
             if (auto p = designPoint(engine, at)) mouseLast_ = *p;
-            engine.queueTouch(up ? TouchPhase::Ended : TouchPhase::Moved, 0, mouseLast_);
+            queueTouch(engine, up ? TouchPhase::Ended : TouchPhase::Moved, 0, mouseLast_);
             if (up) mouseDown_ = false;
             break;
         }
         case SDL_FINGERDOWN: {
-            if (e.tfinger.touchId == SDL_MOUSE_TOUCHID || background_) break;
+            if (e.tfinger.touchId == SDL_MOUSE_TOUCHID) break;
             if (fingers_.contains(e.tfinger.fingerId)) break;
+            toForeground(engine);
             // Touch positions come as shares of the window.
             const Vec2 at{e.tfinger.x * points_.width, e.tfinger.y * points_.height};
             if (auto p = pressPoint(engine, at)) {
                 const Finger f{freeFingerId(), *p};
                 fingers_.emplace(e.tfinger.fingerId, f);
-                engine.queueTouch(TouchPhase::Began, f.id, *p);
+                queueTouch(engine, TouchPhase::Began, f.id, *p);
             }
             break;
         }
@@ -128,8 +169,8 @@ bool SdlInput::handle(const SDL_Event& e, Engine& engine) {
             const Vec2 at{e.tfinger.x * points_.width, e.tfinger.y * points_.height};
             if (auto p = designPoint(engine, at)) it->second.last = *p;
             const bool up = e.type == SDL_FINGERUP;
-            engine.queueTouch(up ? TouchPhase::Ended : TouchPhase::Moved, it->second.id,
-                              it->second.last);
+            queueTouch(engine, up ? TouchPhase::Ended : TouchPhase::Moved, it->second.id,
+                       it->second.last);
             if (up) fingers_.erase(it);
             break;
         }

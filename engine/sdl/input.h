@@ -1,15 +1,24 @@
-// Desktop input: the mouse is finger 0, SDL touch fingers get their own small ids, and window
-// events drive the background and foreground steps.
+// Desktop input: the mouse is finger 0, SDL touch fingers get their own small ids, window
+// events drive the background and foreground steps, and F11 or Alt+Enter toggles fullscreen.
+//
+// The window goes to the background, as the game would on a phone, when it is minimised or
+// hidden and when it loses the focus; it comes back when it is shown again or gets the focus
+// back. Touches that arrive after a foreground step is queued are held until that step has
+// been delivered (deliverHeld), so the click that gives the window its focus back reaches the
+// game after the foreground step, on a running frame loop, instead of being dropped.
 #pragma once
 
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <vector>
 
 #include "engine/core/director.h"
+#include "engine/core/touch.h"
 #include "engine/core/types.h"
 
 union SDL_Event;
+struct SDL_Window;
 
 namespace eng {
 
@@ -20,6 +29,14 @@ class Engine;
 // size over the window size (above 1 on high-DPI screens).
 std::optional<Vec2> windowToDesign(const View& view, Vec2 point, float pixelsPerPoint);
 
+// Whether a key press toggles fullscreen: F11, or Enter (either) with Alt; a key repeating
+// while held toggles nothing.
+bool isFullscreenToggle(std::int32_t keycode, std::uint16_t modifiers, bool repeat);
+
+// Makes the window fill its display, or gives it back its size; the view's letterbox follows
+// the size change. Returns false when SDL refused.
+bool toggleFullscreen(SDL_Window* window);
+
 class SdlInput {
   public:
     // The window's size in points and its drawable size in pixels.
@@ -27,10 +44,15 @@ class SdlInput {
 
     // Turns one event into queued engine input. The mouse events SDL makes up from touches,
     // and the touch events it makes up from the mouse, are dropped, so one press is one touch;
-    // a press outside the design area is ignored until it is released. Minimising or hiding
-    // the window cancels the touches held and queues the background step; showing it again
-    // queues the foreground step. Returns false when the window was closed.
+    // a press outside the design area is ignored until it is released. Minimising, hiding or
+    // leaving the window cancels the touches held and queues the background step; showing it
+    // again, focusing it or pressing in it queues the foreground step. Returns false when the
+    // window was closed.
     bool handle(const SDL_Event& event, Engine& engine);
+
+    // Queues the touches held back behind a foreground step; call once the engine has
+    // delivered that step (after the frame-loop turn that followed the events).
+    void deliverHeld(Engine& engine);
 
     bool inBackground() const { return background_; }
 
@@ -41,6 +63,7 @@ class SdlInput {
     std::optional<Vec2> pressPoint(Engine& engine, Vec2 point) const;
     void toBackground(Engine& engine);
     void toForeground(Engine& engine);
+    void queueTouch(Engine& engine, TouchPhase phase, int id, Vec2 at);
     int freeFingerId() const;
 
     Size points_{768, 1024};
@@ -53,6 +76,13 @@ class SdlInput {
     };
     std::map<std::int64_t, Finger> fingers_;  // by SDL finger id
     bool background_ = false;
+    bool holding_ = false;  // a foreground step is queued and not yet delivered
+    struct HeldTouch {
+        TouchPhase phase;
+        int id;
+        Vec2 at;
+    };
+    std::vector<HeldTouch> held_;
 };
 
 }  // namespace eng

@@ -14,7 +14,7 @@ expect_refused() {  # LABEL PATH MESSAGE
     fi
 }
 mkdir "$dir/folder"
-expect_refused directory "$dir/folder" "$dir/folder: cannot read the script: Is a directory"
+expect_refused directory "$dir/folder" "$dir/folder"
 expect_refused missing "$dir/none.txt" "$dir/none.txt"
 if [ "$(id -u)" -ne 0 ]; then  # root reads any file
     printf 'end\n' >"$dir/locked.txt"

@@ -1,12 +1,21 @@
-// The settings store: round trip through the file, missing keys, unreadable files set aside,
-// a write interrupted before its rename, the default place, and the traced calls.
+// The settings store: round trip through the file, missing keys, unreadable content set aside,
+// files that cannot be opened left alone, unknown elements kept, symlinked files, saves that
+// fail or race, the default place, and the traced calls.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
 #include <climits>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
+#include <pugixml.hpp>
+#include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/core/services.h"
@@ -49,7 +58,8 @@ TEST_F(SettingsTest, RoundTripThroughTheFile) {
     EXPECT_EQ(again.getInt("low"), INT_MIN);
     EXPECT_EQ(again.getInt("high"), INT_MAX);
     EXPECT_EQ(again.getInt("odd key <&\"'>"), -3);
-    EXPECT_EQ(filesInDir(), std::vector<std::string>{"settings.xml"});  // no temporary left
+    // No temporary left; the lock file stays for the next save.
+    EXPECT_EQ(filesInDir(), (std::vector<std::string>{"settings.xml", "settings.xml.lock"}));
     EXPECT_TRUE(linesOf("engine").empty());
 }
 
@@ -93,7 +103,8 @@ TEST_P(UnreadableSettings, AreSetAsideReportedOnceAndReadAsEmpty) {
     EXPECT_NE(reports[0].find(path()), std::string::npos) << reports[0];
     EXPECT_NE(reports[0].find("settings.xml.unreadable-1"), std::string::npos) << reports[0];
     // Nothing is deleted: the old bytes wait beside the new file.
-    EXPECT_EQ(filesInDir(), std::vector<std::string>{"settings.xml.unreadable-1"});
+    EXPECT_EQ(filesInDir(),
+              (std::vector<std::string>{"settings.xml.lock", "settings.xml.unreadable-1"}));
     EXPECT_EQ(test::readText(path() + ".unreadable-1"), content);
 
     store.setInt("Get_Level", 2);
@@ -114,7 +125,6 @@ INSTANTIATE_TEST_SUITE_P(
         BadFile{"BoolNotTrueOrFalse", "<settings><bool key=\"a\" value=\"yes\"/></settings>"},
         BadFile{"IntWithText", "<settings><int key=\"a\" value=\"3 levels\"/></settings>"},
         BadFile{"IntTooLarge", "<settings><int key=\"a\" value=\"99999999999\"/></settings>"},
-        BadFile{"UnknownKind", "<settings><float key=\"a\" value=\"1.5\"/></settings>"},
         BadFile{"NoKey", "<settings><int value=\"1\"/></settings>"}),
     [](const auto& info) { return std::string(info.param.label); });
 
@@ -140,6 +150,7 @@ TEST_F(SettingsTest, AWriteInterruptedBeforeTheRenameKeepsTheOldFile) {
     EXPECT_EQ(test::readText(path()), before);
     EXPECT_EQ(eng::FileStore(path()).getInt("Get_Level"), 3);
     EXPECT_EQ(store.getInt("Get_Level"), 4);  // a get after a set, whatever the flush did
+    EXPECT_EQ(filesInDir(), (std::vector<std::string>{"settings.xml", "settings.xml.lock"}));
 
     store.failBeforeRenameForTest(false);
     EXPECT_TRUE(store.flush());
@@ -154,6 +165,230 @@ TEST_F(SettingsTest, AFlushThatCannotWriteSaysSoAndKeepsTheValues) {
     EXPECT_FALSE(store.flush());
     EXPECT_EQ(store.getInt("Get_Level"), 5);
     EXPECT_EQ(linesOf("engine").size(), 1u);
+}
+
+// Everything under `root` (not through links): relative path, kind, and a link's target.
+std::vector<std::string> snapshot(const fs::path& root) {
+    std::vector<std::string> out;
+    for (const auto& e : fs::recursive_directory_iterator(root)) {
+        const fs::file_status st = e.symlink_status();
+        std::string line = e.path().lexically_relative(root).string() + " " +
+                           std::to_string(static_cast<int>(st.type()));
+        if (fs::is_symlink(st)) line += " -> " + fs::read_symlink(e.path()).string();
+        out.push_back(line);
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+// Something at the settings path that cannot be opened as a file, whatever its content.
+struct Obstacle {
+    const char* label;
+    void (*make)(const std::string& path);
+    bool rootIgnoresIt = false;
+};
+void PrintTo(const Obstacle& c, std::ostream* os) {
+    *os << c.label;
+}
+
+class ObstacleAtThePath : public SettingsTest, public ::testing::WithParamInterface<Obstacle> {};
+
+TEST_P(ObstacleAtThePath, IsReportedAndLeftAsItIsAndNeverWrittenOver) {
+    if (GetParam().rootIgnoresIt && ::geteuid() == 0) GTEST_SKIP() << "root reads any file";
+    fs::create_directories(fs::path(path()).parent_path());
+    GetParam().make(path());
+    const std::vector<std::string> before = snapshot(dir.path());
+
+    eng::FileStore store(path());
+    EXPECT_EQ(store.getInt("Get_Level"), 0);
+    std::vector<std::string> reports = linesOf("engine");
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_NE(reports[0].find(path() + " could not be opened"), std::string::npos) << reports[0];
+
+    store.setInt("Get_Level", 6);
+    EXPECT_FALSE(store.flush());
+    EXPECT_EQ(store.getInt("Get_Level"), 6);  // the game runs on with its values
+    reports = linesOf("engine");
+    ASSERT_EQ(reports.size(), 2u);
+    EXPECT_NE(reports[1].find(path() + " not saved"), std::string::npos) << reports[1];
+    EXPECT_EQ(snapshot(dir.path()), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ObstacleAtThePath,
+    ::testing::Values(
+        Obstacle{"Folder",
+                 [](const std::string& p) {
+                     fs::create_directory(p);
+                     test::writeText(p + "/inside.txt", "someone's file");
+                 }},
+        Obstacle{"DeviceThroughALink",
+                 [](const std::string& p) { fs::create_symlink("/dev/null", p); }},
+        Obstacle{"Pipe", [](const std::string& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }},
+        Obstacle{"LoopOfLinks",
+                 [](const std::string& p) { fs::create_symlink(fs::path(p).filename(), p); }},
+        Obstacle{"NoPermission",
+                 [](const std::string& p) {
+                     test::writeText(p,
+                                     "<settings><int key=\"Get_Level\" value=\"3\"/></settings>");
+                     fs::permissions(p, fs::perms::none);
+                 },
+                 true}),
+    [](const auto& info) { return std::string(info.param.label); });
+
+// The settings path is a link; `content` (when given) is written to its target first.
+struct LinkCase {
+    const char* label;
+    bool absolute;
+    std::optional<std::string> content;
+    int levelRead;
+    std::vector<std::string> besideTarget;  // after a save
+};
+void PrintTo(const LinkCase& c, std::ostream* os) {
+    *os << c.label;
+}
+
+class SymlinkedSettings : public SettingsTest, public ::testing::WithParamInterface<LinkCase> {};
+
+TEST_P(SymlinkedSettings, AreUpdatedThroughTheLink) {
+    const LinkCase& c = GetParam();
+    const std::string target = dir.file("real/progress.xml");
+    fs::create_directories(dir.file("real"));
+    if (c.content) test::writeText(target, *c.content);
+    fs::create_directories(fs::path(path()).parent_path());
+    const fs::path link = c.absolute ? fs::path(target) : fs::path("../../real/progress.xml");
+    fs::create_symlink(link, path());
+
+    eng::FileStore store(path());
+    EXPECT_EQ(store.getInt("Get_Level"), c.levelRead);
+    store.setInt("Get_Level", 6);
+    ASSERT_TRUE(store.flush());
+
+    ASSERT_TRUE(fs::is_symlink(path()));
+    EXPECT_EQ(fs::read_symlink(path()), link);
+    EXPECT_EQ(filesInDir(), std::vector<std::string>{"settings.xml"});
+    EXPECT_EQ(eng::FileStore(target).getInt("Get_Level"), 6);
+    std::vector<std::string> beside;
+    for (const auto& e : fs::directory_iterator(dir.file("real")))
+        beside.push_back(e.path().filename().string());
+    std::sort(beside.begin(), beside.end());
+    EXPECT_EQ(beside, c.besideTarget);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SymlinkedSettings,
+    ::testing::Values(
+        LinkCase{"Relative",
+                 false,
+                 "<settings><int key=\"Get_Level\" value=\"3\"/></settings>",
+                 3,
+                 {"progress.xml", "progress.xml.lock"}},
+        LinkCase{"DanglingFirstRun", true, std::nullopt, 0, {"progress.xml", "progress.xml.lock"}},
+        LinkCase{"UnreadableContentSetAsideBesideTheTarget",
+                 false,
+                 "<settings><int key=",
+                 0,
+                 {"progress.xml", "progress.xml.lock", "progress.xml.unreadable-1"}}),
+    [](const auto& info) { return std::string(info.param.label); });
+
+// The elements of the root that the store does not know, printed as they are.
+std::vector<std::string> unknownElements(const std::string& text) {
+    pugi::xml_document doc;
+    EXPECT_TRUE(doc.load_string(text.c_str())) << text;
+    std::vector<std::string> out;
+    for (pugi::xml_node n : doc.child("settings").children()) {
+        const std::string name = n.name();
+        if (n.type() != pugi::node_element || name == "bool" || name == "int") continue;
+        std::ostringstream printed;
+        n.print(printed, "", pugi::format_raw);
+        out.push_back(printed.str());
+    }
+    return out;
+}
+
+TEST_F(SettingsTest, ElementsItDoesNotKnowAreReadPastAndWrittenBack) {
+    const std::string content =
+        "<?xml version=\"1.0\"?>\n<settings>\n"
+        "  <float key=\"volume\" value=\"0.5\" />\n"
+        "  <int key=\"Get_Level\" value=\"3\" />\n"
+        "  <note lang=\"en\">keep <b>this</b> too<int key=\"inner\" value=\"x\"/></note>\n"
+        "  <bool key=\"isRunMoreThanOnce\" value=\"true\" />\n"
+        "</settings>\n";
+    test::writeText(path(), content);
+    {
+        eng::FileStore store(path());
+        EXPECT_EQ(store.getInt("Get_Level"), 3);
+        EXPECT_TRUE(store.getBool("isRunMoreThanOnce"));
+        EXPECT_EQ(store.getInt("inner"), 0);  // only the root's own elements are settings
+        store.setInt("Get_Level", 4);
+        ASSERT_TRUE(store.flush());
+    }
+    {
+        eng::FileStore store(path());  // a second save keeps them too
+        EXPECT_EQ(store.getInt("Get_Level"), 4);
+        store.setInt("Get_Current_Level", 5);
+        ASSERT_TRUE(store.flush());
+    }
+    const std::vector<std::string> kept = unknownElements(test::readText(path()));
+    EXPECT_EQ(kept, unknownElements(content));
+    EXPECT_EQ(kept.size(), 2u);
+    eng::FileStore again(path());
+    EXPECT_EQ(again.getInt("Get_Level"), 4);
+    EXPECT_EQ(again.getInt("Get_Current_Level"), 5);
+    EXPECT_TRUE(linesOf("engine").empty());
+    EXPECT_EQ(filesInDir(), (std::vector<std::string>{"settings.xml", "settings.xml.lock"}));
+}
+
+TEST_F(SettingsTest, ALinkAtAnOldTemporaryNameIsNotWrittenThrough) {
+    const std::string victim = dir.file("victim.txt");
+    test::writeText(victim, "not the game's");
+    fs::create_directories(fs::path(path()).parent_path());
+    fs::create_symlink(victim, path() + ".tmp");
+
+    eng::FileStore store(path());
+    store.setInt("Get_Level", 2);
+    ASSERT_TRUE(store.flush());
+    EXPECT_EQ(test::readText(victim), "not the game's");
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(path())));
+    EXPECT_EQ(eng::FileStore(path()).getInt("Get_Level"), 2);
+}
+
+TEST_F(SettingsTest, TheNextSaveRemovesTheTemporaryAKilledSaveLeft) {
+    test::writeText(path() + ".tmp-a1B2c3", "<settings><int key=");
+    test::writeText(path() + ".tmp-note.txt", "not a temporary of ours");
+    eng::FileStore store(path());
+    store.setInt("Get_Level", 2);
+    ASSERT_TRUE(store.flush());
+    EXPECT_EQ(filesInDir(), (std::vector<std::string>{"settings.xml", "settings.xml.lock",
+                                                      "settings.xml.tmp-note.txt"}));
+}
+
+TEST_F(SettingsTest, SavesOfTwoStoresOnOneFileTakeTurns) {
+    // Each save writes every key with one mark; a file mixing marks, or a failed save, shows
+    // that two saves ran into each other.
+    constexpr int kSaves = 12;
+    constexpr int kKeys = 40;
+    std::atomic<int> failed{0};
+    auto saves = [&](int writer) {
+        eng::FileStore store(path());
+        for (int i = 1; i <= kSaves; ++i) {
+            for (int k = 0; k < kKeys; ++k)
+                store.setInt("key" + std::to_string(k), writer * 1000 + i);
+            if (!store.flush()) ++failed;
+        }
+    };
+    std::thread first(saves, 1);
+    std::thread second(saves, 2);
+    first.join();
+    second.join();
+
+    EXPECT_EQ(failed.load(), 0);
+    eng::FileStore result(path());
+    const int mark = result.getInt("key0");
+    EXPECT_TRUE(mark == 1000 + kSaves || mark == 2000 + kSaves) << mark;
+    for (int k = 1; k < kKeys; ++k)
+        EXPECT_EQ(result.getInt("key" + std::to_string(k)), mark) << k;
+    EXPECT_EQ(filesInDir(), (std::vector<std::string>{"settings.xml", "settings.xml.lock"}));
 }
 
 // Sets or clears an environment variable for the life of the object.

@@ -6,6 +6,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/touch.h"
+#include "engine/sdl/frame_loop.h"
 #include "engine/sdl/input.h"
 #include "tests/sdl/sdl_support.h"
 
@@ -89,6 +90,7 @@ class Input : public ::testing::Test {
     void send(const SDL_Event& e) {
         EXPECT_TRUE(input_.handle(e, *env_.engine));
         env_.engine->frame(10'000);
+        input_.deliverHeld(*env_.engine);
     }
     static SDL_Event mouse(Uint32 type, int x, int y, Uint32 which = 0) {
         SDL_Event e{};
@@ -197,5 +199,99 @@ TEST_F(Input, MinimisingCancelsHeldTouchesAndClosingEndsTheLoop) {
     quit.type = SDL_QUIT;
     EXPECT_FALSE(input_.handle(quit, *env_.engine));
 }
+
+// --- leaving and coming back: focus, minimise and hide give the same steps ---
+
+// The game's life-cycle steps: the background stops the frame loop, the foreground starts it.
+struct PausingApp : eng::Application {
+    bool launch() override { return true; }
+    void toBackground() override { eng::Engine::current().director().stopAnimation(); }
+    void toForeground() override { eng::Engine::current().director().startAnimation(); }
+};
+
+struct AwayCase {
+    const char* name;
+    Uint8 leave;                  // the window event that sends the game away
+    std::vector<Uint8> comeBack;  // window events on return, before the click
+    bool clickAfter;              // the return event comes after the click
+};
+
+void PrintTo(const AwayCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+const AwayCase kAwayCases[] = {
+    {"FocusLostThenAClickOnly", SDL_WINDOWEVENT_FOCUS_LOST, {}, false},
+    {"FocusLostThenFocusGainedAndClick",
+     SDL_WINDOWEVENT_FOCUS_LOST,
+     {SDL_WINDOWEVENT_FOCUS_GAINED},
+     false},
+    {"FocusLostThenClickAndFocusGained",
+     SDL_WINDOWEVENT_FOCUS_LOST,
+     {SDL_WINDOWEVENT_FOCUS_GAINED},
+     true},
+    {"MinimisedThenRestoredAndFocused",
+     SDL_WINDOWEVENT_MINIMIZED,
+     {SDL_WINDOWEVENT_RESTORED, SDL_WINDOWEVENT_FOCUS_GAINED},
+     false},
+    {"HiddenThenShown", SDL_WINDOWEVENT_HIDDEN, {SDL_WINDOWEVENT_SHOWN}, false},
+};
+
+class Away : public Input, public ::testing::WithParamInterface<AwayCase> {
+  protected:
+    Away() { env_.engine->setApplication(&app_); }
+    // One turn of the desktop loop at wall time `ms`.
+    void turn(eng::Micros ms) {
+        eng::runFrame(*env_.engine, clock_, ms * 1000);
+        input_.deliverHeld(*env_.engine);
+    }
+    void handle(const SDL_Event& e) { EXPECT_TRUE(input_.handle(e, *env_.engine)); }
+    eng::Micros now() const { return env_.engine->now(); }
+
+    PausingApp app_;
+    eng::FrameClock clock_;
+};
+
+TEST_P(Away, TheClockStandsStillAndTheReturningClickFollowsTheForegroundStep) {
+    const AwayCase& c = GetParam();
+    turn(0);
+    turn(16);
+    handle(mouse(SDL_MOUSEBUTTONDOWN, 216, 24));  // held while the window goes away
+    turn(32);
+    handle(window(c.leave));
+    turn(48);
+    EXPECT_FALSE(director().isAnimating());
+    const eng::Micros left = now();
+    EXPECT_EQ(left, 32'000);
+    // Ten seconds away: nothing runs.
+    for (eng::Micros ms = 1000; ms <= 10'000; ms += 1000)
+        turn(ms);
+    EXPECT_EQ(now(), left);
+
+    if (!c.clickAfter) {
+        for (Uint8 e : c.comeBack)
+            handle(window(e));
+    }
+    handle(mouse(SDL_MOUSEBUTTONDOWN, 316, 124));
+    if (c.clickAfter) {
+        for (Uint8 e : c.comeBack)
+            handle(window(e));
+    }
+    const std::size_t heardBefore = heard_.size();
+    turn(10'000);
+    EXPECT_TRUE(director().isAnimating());
+    EXPECT_EQ(heard_.size(), heardBefore) << "no touch before the foreground step ran";
+    turn(10'016);
+    // The click arrives on a running loop, and the clock only moved one frame: no burst.
+    expectHeard(heard_, {{TouchPhase::Began, 0, {100, 1000}},
+                         {TouchPhase::Cancelled, 0, {100, 1000}},
+                         {TouchPhase::Began, 0, {200, 900}}});
+    EXPECT_EQ(now(), left + 16'000);
+    const auto steps = env_.lines("frame-loop");
+    EXPECT_EQ(steps, (std::vector<std::string>{"stop", "start"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, Away, ::testing::ValuesIn(kAwayCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

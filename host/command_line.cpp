@@ -1,0 +1,148 @@
+#include "host/command_line.h"
+
+#include <CLI/CLI.hpp>
+
+#include <cmath>
+#include <cstdio>
+#include <ostream>
+
+#include "engine/sdl/desktop.h"
+
+namespace host {
+
+namespace {
+
+constexpr int kUsageError = 2;
+constexpr float kMaxScale = 8;
+
+// Help lines name an option and its value, without CLI11's notes on which options go together
+// (the descriptions say it), so every option keeps to one line.
+class OneLineFormatter : public CLI::Formatter {
+  public:
+    OneLineFormatter() { column_width(34); }
+    std::string make_option_opts(const CLI::Option* opt) const override {
+        return opt->get_type_size() == 0 ? std::string{} : " " + opt->get_type_name();
+    }
+};
+
+// A number of seconds or a factor: finite, written whole (no blanks around it).
+bool readNumber(const std::string& text, double& out) {
+    if (text.empty() || std::isspace(static_cast<unsigned char>(text.front()))) return false;
+    std::size_t used = 0;
+    try {
+        out = std::stod(text, &used);
+    } catch (const std::exception&) {
+        return false;
+    }
+    return used == text.size() && std::isfinite(out);
+}
+
+}  // namespace
+
+const char* version() {
+    return MISTLETOE_VERSION;
+}
+
+std::optional<int> parseCommandLine(int argc, const char* const* argv, CommandLine& line,
+                                    std::ostream& out, std::ostream& err) {
+    CLI::App app{
+        "Mistletoe: the desktop game, or with --headless --script FILE the scripted "
+        "runner on the virtual clock.",
+        "mistletoe"};
+    app.formatter(std::make_shared<OneLineFormatter>());
+    app.set_help_flag("-h,--help", "Print this help and exit");
+    app.set_version_flag("--version", version(), "Print the version and exit");
+
+    std::string scale, dtMs;
+    std::vector<std::string> shot;
+    std::vector<std::string> sets;
+    app.add_flag("--headless", line.headless, "Run the scripted runner instead of the window");
+    CLI::Option* script =
+        app.add_option("--script", line.scriptPath, "Script for the runner (with --headless)")
+            ->type_name("FILE")
+            ->check(CLI::Validator(CLI::ExistingFile).description(""));
+    CLI::Option* dt = app.add_option("--dt-ms", dtMs, "Runner frame step, 1-1000 ms (default 10)")
+                          ->type_name("N");
+    CLI::Option* shots =
+        app.add_option("--screenshot-every", shot, "Runner: save a PNG into DIR every SECONDS")
+            ->type_name("SECONDS DIR")
+            ->expected(2);
+    CLI::Option* scaleOption =
+        app.add_option("--scale", scale, "Window size over the design size (window only)")
+            ->type_name("F");
+    app.add_option("--settings", line.settingsPath, "Keep the progress in FILE")->type_name("FILE");
+    app.add_option("--set", sets, "Put a value into the store before launch (repeatable)")
+        ->type_name("KEY=VALUE")
+        ->allow_extra_args(false);
+    app.add_option("--assets", line.assetDir, "Read the game's files from DIR")->type_name("DIR");
+
+    auto refuse = [&err](const std::string& message) {
+        err << "mistletoe: " << message << " (see --help)\n";
+        return std::optional<int>{kUsageError};
+    };
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::CallForHelp&) {
+        out << app.help();
+        return 0;
+    } catch (const CLI::CallForVersion&) {
+        out << "mistletoe " << version() << '\n';
+        return 0;
+    } catch (const CLI::ParseError& e) {
+        return refuse(e.what());
+    }
+
+    // Each option belongs to one mode.
+    if (line.headless) {
+        if (scaleOption->count() > 0)
+            return refuse("--scale sizes the window: not with --headless");
+        if (script->count() == 0) return refuse("--headless needs --script FILE");
+    } else {
+        for (const CLI::Option* runnerOnly : {script, dt, shots}) {
+            if (runnerOnly->count() > 0) {
+                return refuse(runnerOnly->get_name() +
+                              " is for the scripted runner: add --headless");
+            }
+        }
+    }
+
+    double number = 0;
+    if (!scale.empty()) {
+        if (!readNumber(scale, number) || number < eng::kMinWindowScale || number > kMaxScale) {
+            char range[64];
+            std::snprintf(range, sizeof range, "from %g to %g", double{eng::kMinWindowScale},
+                          double{kMaxScale});
+            return refuse(std::string("--scale needs a window size factor ") + range);
+        }
+        line.scale = static_cast<float>(number);
+    }
+    if (!dtMs.empty()) {
+        std::size_t used = 0;
+        long ms = 0;
+        try {
+            ms = std::stol(dtMs, &used);
+        } catch (const std::exception&) {
+            used = 0;
+        }
+        if (used != dtMs.size() || std::isspace(static_cast<unsigned char>(dtMs.front())) ||
+            ms < 1 || ms > 1000) {
+            return refuse("--dt-ms needs a whole number of milliseconds from 1 to 1000");
+        }
+        line.frameStep = ms * 1000;
+    }
+    if (!shot.empty()) {
+        if (!readNumber(shot[0], number) || number <= 0) {
+            return refuse("--screenshot-every needs SECONDS above 0, then DIR");
+        }
+        line.shotPeriod = number;
+        line.shotDir = shot[1];
+    }
+    for (const std::string& set : sets) {
+        const std::size_t eq = set.find('=');
+        if (eq == std::string::npos || eq == 0) return refuse("--set needs KEY=VALUE, not " + set);
+        line.presets.emplace_back(set.substr(0, eq), set.substr(eq + 1));
+    }
+    return std::nullopt;
+}
+
+}  // namespace host

@@ -1,0 +1,153 @@
+// The game window's habits: its size, the display check, fullscreen and the minimum size.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "engine/core/engine.h"
+#include "engine/sdl/desktop.h"
+#include "engine/sdl/input.h"
+#include "engine/sdl/sdl_libraries.h"
+#include "tests/sdl/sdl_support.h"
+
+namespace {
+
+using eng::Size;
+
+struct SizeCase {
+    const char* name;
+    float scale;
+    Size usable;
+    Size expected;
+};
+
+void PrintTo(const SizeCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+const SizeCase kSizeCases[] = {
+    {"ScaleGivenIsKept", 0.5f, {4000, 4000}, {384, 512}},
+    {"FitsALargeDisplayAtDesignSize", 0, {3000, 2000}, {768, 1024}},
+    {"FitsASmallDisplayWithAMargin", 0, {1280, 800}, {552, 736}},
+    {"UnknownDisplayGivesDesignSize", 0, {0, 0}, {768, 1024}},
+    {"TinyDisplayStopsAtTheMinimum", 0, {300, 200}, {288, 384}},
+    {"ScaleBelowTheMinimumStopsThere", 0.1f, {4000, 4000}, {288, 384}},
+};
+
+class WindowSize : public ::testing::TestWithParam<SizeCase> {};
+
+TEST_P(WindowSize, FollowsScaleOrDisplayWithinTheMinimum) {
+    const SizeCase& c = GetParam();
+    const Size got = eng::windowSizeFor({768, 1024}, c.scale, c.usable);
+    EXPECT_EQ(got.width, c.expected.width);
+    EXPECT_EQ(got.height, c.expected.height);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, WindowSize, ::testing::ValuesIn(kSizeCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(VideoDriver, OffscreenAndDummyShowAWindowOnlyWhenAskedFor) {
+    struct Case {
+        const char* chosen;
+        const char* requested;
+        bool shows;
+    };
+    const Case cases[] = {
+        {"x11", nullptr, true},           {"wayland", nullptr, true},
+        {"wayland", "offscreen", true},   {"offscreen", nullptr, false},
+        {"dummy", nullptr, false},        {"offscreen", "x11", false},
+        {"offscreen", "offscreen", true}, {"dummy", "DUMMY", true},
+        {"offscreen", "", false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(eng::showsWindow(c.chosen, c.requested), c.shows)
+            << c.chosen << " asked " << (c.requested ? c.requested : "(unset)");
+    }
+}
+
+TEST(FullscreenKey, F11OrAltEnterWithoutRepeat) {
+    struct Case {
+        SDL_Keycode key;
+        Uint16 mod;
+        bool repeat;
+        bool toggles;
+    };
+    const Case cases[] = {
+        {SDLK_F11, KMOD_NONE, false, true},     {SDLK_F11, KMOD_SHIFT, false, true},
+        {SDLK_F11, KMOD_NONE, true, false},     {SDLK_RETURN, KMOD_LALT, false, true},
+        {SDLK_RETURN, KMOD_RALT, false, true},  {SDLK_KP_ENTER, KMOD_LALT, false, true},
+        {SDLK_RETURN, KMOD_NONE, false, false}, {SDLK_RETURN, KMOD_LCTRL, false, false},
+        {SDLK_RETURN, KMOD_LALT, true, false},  {SDLK_F10, KMOD_NONE, false, false},
+        {SDLK_a, KMOD_LALT, false, false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(eng::isFullscreenToggle(c.key, c.mod, c.repeat), c.toggles)
+            << SDL_GetKeyName(c.key) << " mod " << c.mod << " repeat " << c.repeat;
+    }
+}
+
+// A real window on SDL's offscreen driver (the tests name it on purpose).
+class GameWindow : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(libraries_.ok());
+        ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+        window_ = SDL_CreateWindow("test", 0, 0, 384, 512, SDL_WINDOW_RESIZABLE);
+        ASSERT_NE(window_, nullptr) << SDL_GetError();
+    }
+    void TearDown() override {
+        if (window_) SDL_DestroyWindow(window_);
+    }
+    Size windowSize() const {
+        int w = 0, h = 0;
+        SDL_GetWindowSize(window_, &w, &h);
+        return {static_cast<float>(w), static_cast<float>(h)};
+    }
+
+    eng::SdlLibraries libraries_{SDL_INIT_EVENTS};
+    SDL_Window* window_ = nullptr;
+};
+
+TEST_F(GameWindow, NeverShrinksBelowTheMinimum) {
+    eng::setWindowHabits(window_, "/nonexistent");
+    int w = 0, h = 0;
+    SDL_GetWindowMinimumSize(window_, &w, &h);
+    EXPECT_EQ(w, 288);
+    EXPECT_EQ(h, 384);
+    SDL_SetWindowSize(window_, 160, 120);
+    EXPECT_EQ(windowSize().width, 288);
+    EXPECT_EQ(windowSize().height, 384);
+}
+
+TEST_F(GameWindow, TheFullscreenKeysToggleTheWindowThroughInput) {
+    sdltest::EngineWithTrace env("");
+    eng::SdlInput input;
+    SDL_Event key{};
+    key.type = SDL_KEYDOWN;
+    key.key.windowID = SDL_GetWindowID(window_);
+    key.key.keysym.sym = SDLK_F11;
+    EXPECT_TRUE(input.handle(key, *env.engine));
+    EXPECT_NE(SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP, 0u);
+
+    // Filling the display keeps the design area whole between bars.
+    SDL_Rect display{};
+    ASSERT_EQ(SDL_GetDisplayBounds(0, &display), 0);
+    eng::View view("test", windowSize());
+    view.setDesignResolution(768, 1024, eng::ResolutionPolicy::ShowAll);
+    EXPECT_EQ(windowSize().width, display.w);
+    EXPECT_EQ(windowSize().height, display.h);
+    const auto centre = eng::windowToDesign(view, {display.w / 2.0f, display.h / 2.0f}, 1);
+    ASSERT_TRUE(centre.has_value());
+    EXPECT_NEAR(centre->x, 384, 0.5);
+    EXPECT_NEAR(centre->y, 512, 0.5);
+    if (display.w * 1024 > display.h * 768) {
+        EXPECT_FALSE(eng::windowToDesign(view, {1, display.h / 2.0f}, 1).has_value());
+    }
+
+    key.key.keysym.sym = SDLK_RETURN;
+    key.key.keysym.mod = KMOD_LALT;
+    EXPECT_TRUE(input.handle(key, *env.engine));
+    EXPECT_EQ(SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN, 0u);
+}
+
+}  // namespace
