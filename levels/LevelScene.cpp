@@ -550,23 +550,14 @@ void LevelScene::runRelease(const level::Release& r) {
 }
 
 void LevelScene::Heart_Particls(float) {
-    // Bursts that have finished show nothing; sweeping them keeps a kiss that runs on for the
-    // life of the scene from growing it without bound.
-    std::vector<eng::Node*> finished;
-    for (const auto& child : children()) {
-        auto* burst = dynamic_cast<eng::ParticleSystem*>(child.get());
-        if (burst && burst->isFinished()) finished.push_back(burst);
-    }
-    for (eng::Node* burst : finished)
-        burst->removeFromParent();
-
-    auto burst = eng::ParticleSystem::create("Heart.plist");
-    burst->setName("heartParticles");
-    burst->setScale(designScaleX, designScaleY);
-    heartParticles = addChild(std::move(burst), 6);
-    if (isGirl(touchedPupil)) {
-        heartParticles->setPosition(girls[slot(touchedPupil)]->position());
-    }
+    // Bursts that have finished show nothing: one is started again in place of a new node and
+    // the others go, so a kiss that runs on for the life of the scene neither grows it nor
+    // allocates.
+    heartParticles = eng::ParticleSystem::startBurst(*this, "Heart.plist", 6);
+    heartParticles->setName("heartParticles");
+    heartParticles->setScale(designScaleX, designScaleY);
+    heartParticles->setPosition(isGirl(touchedPupil) ? girls[slot(touchedPupil)]->position()
+                                                     : eng::Vec2{});
 }
 
 void LevelScene::Kiss_Sound(float) {
