@@ -1,7 +1,6 @@
 #include "levels/Kiss.h"
 
 #include <string_view>
-#include <vector>
 
 #include "engine/core/engine.h"
 #include "engine/core/particles.h"
@@ -309,24 +308,15 @@ void Kiss::runRelease(const Release& r) {
 // --- hearts and the kiss sound ---
 
 void Kiss::Heart_Particls(float) {
-    eng::Layer& layer = kit_.layer;
-    // Bursts that have finished show nothing; sweeping them keeps a kiss that runs on for the
-    // life of the scene from growing it without bound.
-    std::vector<eng::Node*> finished;
-    for (const auto& child : layer.children()) {
-        auto* burst = dynamic_cast<eng::ParticleSystem*>(child.get());
-        if (burst && burst->isFinished()) finished.push_back(burst);
-    }
-    for (eng::Node* burst : finished)
-        burst->removeFromParent();
-
-    auto burst = eng::ParticleSystem::create("Heart.plist");
-    burst->setName("heartParticles");
-    burst->setScale(kit_.sx, kit_.sy);
-    heartParticles_ = layer.addChild(std::move(burst), 6);
-    if (kit_.isGirl(kit_.round.touchedPupil)) {
-        heartParticles_->setPosition(kit_.room->girl(kit_.round.touchedPupil)->position());
-    }
+    // Bursts that have finished show nothing: one is started again in place of a new node and
+    // the others go, so a kiss that runs on for the life of the scene neither grows it nor
+    // allocates.
+    const int pupil = kit_.round.touchedPupil;
+    heartParticles_ = eng::ParticleSystem::startBurst(kit_.layer, "Heart.plist", 6);
+    heartParticles_->setName("heartParticles");
+    heartParticles_->setScale(kit_.sx, kit_.sy);
+    heartParticles_->setPosition(kit_.isGirl(pupil) ? kit_.room->girl(pupil)->position()
+                                                    : eng::Vec2{});
 }
 
 void Kiss::Kiss_Sound(float) {

@@ -206,27 +206,41 @@ bool Engine::frame(Micros dt) {
     return true;
 }
 
+const std::shared_ptr<const ParticleConfig>& Engine::particleConfig(std::string_view file) {
+    auto it = particleConfigs_.find(file);
+    if (it == particleConfigs_.end())
+        it =
+            particleConfigs_.emplace(std::string(file), loadParticleConfig(resources_, file)).first;
+    return it->second;
+}
+
 void Engine::addParticles(ParticleSystem* p) {
-    particles_.push_back(p);
+    if (std::find(particles_.begin(), particles_.end(), p) == particles_.end())
+        particles_.push_back(p);
 }
 
 void Engine::removeParticles(ParticleSystem* p) {
     std::erase(particles_, p);
+    std::replace(finishedParticles_.begin(), finishedParticles_.end(), p,
+                 static_cast<ParticleSystem*>(nullptr));
 }
 
 void Engine::stepParticles(Micros dt) {
-    // Only live effects are listed: a finished one leaves the list and costs nothing more.
-    const std::vector<ParticleSystem*> live = particles_;
-    for (ParticleSystem* p : live)
+    // Advancing an effect only moves its own particles: the list does not change meanwhile.
+    for (ParticleSystem* p : particles_)
         p->advance(dt);
-    std::vector<ParticleSystem*> done;
+    // Only live effects are listed: a finished one leaves the list and costs nothing more.
     std::erase_if(particles_, [&](ParticleSystem* p) {
         if (!p->isFinished()) return false;
-        if (p->autoRemoveOnFinish()) done.push_back(p);
+        if (p->autoRemoveOnFinish()) finishedParticles_.push_back(p);
         return true;
     });
-    for (ParticleSystem* p : done)
-        p->removeFromParent();
+    // Removing one may destroy others of the buffer (its children): those are cleared from it
+    // as they go.
+    for (std::size_t i = 0; i < finishedParticles_.size(); ++i) {
+        if (ParticleSystem* p = finishedParticles_[i]) p->removeFromParent();
+    }
+    finishedParticles_.clear();
 }
 
 }  // namespace eng

@@ -4,8 +4,10 @@
 
 #include <deque>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/action.h"
@@ -19,6 +21,7 @@
 namespace eng {
 
 class ParticleSystem;
+struct ParticleConfig;
 
 using TextMeasure =
     std::function<Size(const std::string& font, float size, const std::string& text)>;
@@ -74,7 +77,11 @@ class Engine {
     // frame loop is stopped. Returns whether the clock advanced.
     bool frame(Micros dt);
 
-    // Particle effects advance each frame after the actions, in creation order.
+    // The description of a particle file, read and parsed on the first call for that name and
+    // shared from then on; a missing or unusable file gives an empty description (reported once).
+    const std::shared_ptr<const ParticleConfig>& particleConfig(std::string_view file);
+    // Particle effects advance each frame after the actions, in the order they were (re)started.
+    // Adding an effect already listed changes nothing.
     void addParticles(ParticleSystem* p);
     void removeParticles(ParticleSystem* p);
     // Effects still stepped each frame (a finished one is not).
@@ -103,7 +110,9 @@ class Engine {
     Scheduler scheduler_;
     ActionManager actions_;
     TouchDispatcher touches_;
+    std::map<std::string, std::shared_ptr<const ParticleConfig>, std::less<>> particleConfigs_;
     std::vector<ParticleSystem*> particles_;
+    std::vector<ParticleSystem*> finishedParticles_;  // stepParticles' buffer, kept between frames
     std::uint32_t particleSeed_ = 0x5eed;
     Application* app_ = nullptr;
     std::deque<QueuedInput> inputQueue_;

@@ -1,4 +1,15 @@
 // Particle effects from our small XML property-list description.
+//
+// - A description is read, parsed and checked once per engine, the first time a file is named,
+//   and then shared, unchanged, by every effect made from it.
+// - A description is usable only when every number is finite and within its field's range and
+//   the effect holds at most kMaxParticlesPerEffect particles. A missing, unreadable or unusable
+//   description is reported once by name; its effects still exist but emit nothing.
+// - An effect makes at most maxParticles emission attempts per frame, whatever the rate, the
+//   lifespan and the step, so a frame's work stays bounded.
+// - Each effect draws from its own generator, seeded by its start order in this engine: the same
+//   run gives the same particles, and the game's logic draws nothing from it.
+// - Once warm, stepping, drawing and restarting an effect allocate nothing.
 #pragma once
 
 #include <memory>
@@ -12,6 +23,8 @@
 #include "engine/core/renderer.h"
 
 namespace eng {
+
+class Resources;
 
 struct ParticleConfig {
     std::string texture;
@@ -28,21 +41,39 @@ struct ParticleConfig {
     float endColor[4] = {1, 1, 1, 1};
 };
 
-// Parses a description; nothing when the text is not a property list of that shape.
-std::optional<ParticleConfig> parseParticleConfig(std::string_view xml);
+inline constexpr int kMaxParticlesPerEffect = 10000;
+
+// Why a description cannot be used ("maxParticles 2147483647 is outside 0 to 10000"), or
+// nothing when it can.
+std::optional<std::string> particleConfigProblem(const ParticleConfig& config);
+
+// Parses and checks a description; nothing when the text is not a property list of that shape
+// or a number in it is unusable. For the latter, `problem` (when given) receives why.
+std::optional<ParticleConfig> parseParticleConfig(std::string_view xml,
+                                                  std::string* problem = nullptr);
+
+// Reads `file` from the resource folder and parses it; a missing, unreadable or unusable file
+// gives an engine line naming it and an empty description. Engine::particleConfig caches this.
+std::shared_ptr<const ParticleConfig> loadParticleConfig(Resources& resources,
+                                                         std::string_view file);
 
 class ParticleSystem : public Node {
   public:
-    // Loads the description from the resource folder; a missing or unreadable file gives an
-    // engine line and an effect that emits nothing.
+    // An effect of the engine's shared description of `file`.
     static std::unique_ptr<ParticleSystem> create(std::string_view file);
+    // An effect of its own description; an unusable one gives an engine line and an effect that
+    // emits nothing.
     static std::unique_ptr<ParticleSystem> create(const ParticleConfig& config,
                                                   std::string file = {});
+    // A new burst of `file` on `parent` at local z: the parent's finished effects go, except
+    // one of the same description, which is restarted (and drawn after the others at z) in
+    // place of a new node. A new node is made only when there is none to restart.
+    static ParticleSystem* startBurst(Node& parent, std::string_view file, int z);
     ~ParticleSystem() override;
 
     std::string className() const override { return "ParticleSystem"; }
     const std::string& file() const { return file_; }
-    const ParticleConfig& config() const { return config_; }
+    const ParticleConfig& config() const { return *config_; }
     // Emission over and no live particles left.
     bool isFinished() const;
     std::size_t liveParticles() const { return particles_.size(); }
@@ -50,13 +81,16 @@ class ParticleSystem : public Node {
     void setAutoRemoveOnFinish(bool on) { autoRemove_ = on; }
     bool autoRemoveOnFinish() const { return autoRemove_; }
     void stopSystem();
+    // Starts again from nothing, exactly as a new effect made now would (the next seed),
+    // keeping its particle storage.
+    void restart();
 
     // Advances the simulation; driven by the engine each frame while the effect is alive.
     void advance(Micros dt);
 
     void draw(Renderer& renderer, const Affine& world) const override;
     std::string pictureName() const override {
-        return config_.texture.empty() ? "-" : config_.texture;
+        return config_->texture.empty() ? "-" : config_->texture;
     }
 
   private:
@@ -68,9 +102,10 @@ class ParticleSystem : public Node {
     void emitOne();
     float spread(float base, float variance);
 
-    ParticleConfig config_;
+    std::shared_ptr<const ParticleConfig> config_;
     std::string file_;
     std::vector<Particle> particles_;
+    mutable std::vector<ParticleQuad> quads_;  // the draw's buffer, kept between frames
     std::minstd_rand rng_;
     double elapsed_ = 0;
     double emitCarry_ = 0;

@@ -1,7 +1,11 @@
-// Particle effects: the description format, a finite burst that finishes and is no longer
-// stepped, and the same particles for the same run.
+// Particle effects: the description format and its checks, one description per run, a finite
+// burst that finishes and is no longer stepped, bursts restarted in place of new nodes, and the
+// same particles for the same run.
 #include <gtest/gtest.h>
 
+#include <limits>
+#include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -32,6 +36,14 @@ constexpr const char* kBurst = R"(<?xml version="1.0" encoding="UTF-8"?>
 </plist>
 )";
 
+// kBurst with one more key, which overrides an earlier one of the same name.
+std::string burstWith(std::string_view key, std::string_view value) {
+    std::string text = kBurst;
+    text.insert(text.find("</dict>"), "  <key>" + std::string(key) + "</key><string>" +
+                                          std::string(value) + "</string>\n");
+    return text;
+}
+
 class ParticleTest : public test::EngineTest {
   protected:
     ParticleTest() {
@@ -59,6 +71,176 @@ TEST(ParticleConfig, ReadsThePropertyList) {
         eng::parseParticleConfig("<plist><dict><key>startColor</key><string>1 2</string></dict>"
                                  "</plist>")
             .has_value());
+}
+
+// Numbers a description may hold: the limits themselves and blanks around a number.
+TEST(ParticleConfig, TakesNumbersUpToTheirLimits) {
+    struct Case {
+        const char* key;
+        const char* value;
+    };
+    for (const Case& c :
+         {Case{"maxParticles", "10000"}, Case{"maxParticles", "0"},
+          Case{"emissionRate", " 100000 \n"}, Case{"duration", "-1"}, Case{"speed", "-100000"},
+          Case{"lifespanVariance", "10000"}, Case{"endColor", " 0 0.5\t1 1 "}}) {
+        SCOPED_TRACE(std::string(c.key) + "=" + c.value);
+        std::string problem;
+        EXPECT_TRUE(eng::parseParticleConfig(burstWith(c.key, c.value), &problem).has_value());
+        EXPECT_EQ(problem, "");
+    }
+}
+
+struct Unusable {
+    const char* label;
+    std::optional<std::string> text;  // nothing: no file at all
+    std::string line;                 // the one engine line
+};
+
+void PrintTo(const Unusable& u, std::ostream* out) {
+    *out << u.label;
+}
+
+class UnusableDescription : public test::EngineTest,
+                            public ::testing::WithParamInterface<Unusable> {};
+
+// A description the engine cannot use is reported once by name, however many bursts name it;
+// each burst is still a node, draws nothing and finishes. Before these checks a huge
+// maxParticles exhausted memory, an infinite rate with a lifespan of 0 never left its frame and
+// an infinite variance gave NaN colours.
+TEST_P(UnusableDescription, IsReportedOnceAndItsBurstsAreEmpty) {
+    writePicture("heart.png", 16, 16);
+    if (GetParam().text) test::writeText(assets().file("Heart.plist"), *GetParam().text);
+    auto* layer = runScene();
+    std::vector<eng::ParticleSystem*> bursts;
+    for (int i = 0; i < 3; ++i) {
+        bursts.push_back(layer->addChild(eng::ParticleSystem::create("Heart.plist"), 6));
+        frames(20);
+    }
+    EXPECT_EQ(linesOf("engine"), std::vector<std::string>{GetParam().line});
+    EXPECT_EQ(layer->children().size(), 3u);
+    test::RecordingRenderer r;
+    engine().director().render(r);
+    EXPECT_TRUE(r.particles.empty());
+    for (eng::ParticleSystem* burst : bursts) {
+        EXPECT_EQ(burst->liveParticles(), 0u);
+        EXPECT_TRUE(burst->isFinished());
+        EXPECT_EQ(burst->pictureName(), "-");
+    }
+}
+
+const std::string kUnusable = "unusable particle file Heart.plist: ";
+
+INSTANTIATE_TEST_SUITE_P(
+    Particles, UnusableDescription,
+    ::testing::Values(Unusable{"Missing", std::nullopt, "missing resource Heart.plist"},
+                      Unusable{"NotAPropertyList", "<plist><dict>",
+                               "unreadable particle file Heart.plist"},
+                      Unusable{"HugeMaxParticles", burstWith("maxParticles", "2147483647"),
+                               kUnusable + "maxParticles 2147483647 is outside 0 to 10000"},
+                      Unusable{"NegativeMaxParticles", burstWith("maxParticles", "-1"),
+                               kUnusable + "maxParticles -1 is outside 0 to 10000"},
+                      Unusable{"FractionalMaxParticles", burstWith("maxParticles", "12.5"),
+                               kUnusable + "maxParticles is not a whole number"},
+                      Unusable{"InfiniteRateWithNoLife",
+                               [] {
+                                   std::string t = burstWith("lifespan", "0");
+                                   t.insert(t.find("</dict>"),
+                                            "<key>emissionRate</key><real>inf</real>\n"
+                                            "<key>lifespanVariance</key><real>0</real>\n");
+                                   return t;
+                               }(),
+                               kUnusable + "emissionRate inf is outside 0 to 100000"},
+                      Unusable{"InfiniteVariance", burstWith("lifespanVariance", "inf"),
+                               kUnusable + "lifespanVariance inf is outside -10000 to 10000"},
+                      Unusable{"BeyondAFloat", burstWith("startSizeVariance", "1e39"),
+                               kUnusable + "startSizeVariance 1e+39 is outside -100000 to 100000"},
+                      Unusable{"NaN", burstWith("speed", "nan"),
+                               kUnusable + "speed nan is outside -100000 to 100000"},
+                      Unusable{"LongerThanEver", burstWith("duration", "1e300"),
+                               kUnusable + "duration 1e+300 is outside -10000 to 10000"},
+                      Unusable{"NotANumber", burstWith("gravityY", "-50 or so"),
+                               kUnusable + "gravityY is not a number"},
+                      Unusable{"ColourBeyondOne", burstWith("startColor", "1 0.5 2 1"),
+                               kUnusable + "startColor 2 is outside 0 to 1"},
+                      Unusable{"ColourNaN", burstWith("endColor", "1 1 1 nan"),
+                               kUnusable + "endColor nan is outside 0 to 1"},
+                      Unusable{"ThreeChannels", burstWith("endColor", "1 1 1"),
+                               kUnusable + "endColor is not four numbers"},
+                      Unusable{"FiveChannels", burstWith("endColor", "1 1 1 0 0"),
+                               kUnusable + "endColor is not four numbers"}),
+    [](const auto& info) { return std::string(info.param.label); });
+
+// A description made in code is checked as a file is.
+TEST_F(ParticleTest, AnUnusableDescriptionInCodeEmitsNothing) {
+    auto c = *eng::parseParticleConfig(kBurst);
+    c.angleVariance = std::numeric_limits<float>::infinity();
+    auto* effect = layer->addChild(eng::ParticleSystem::create(c, "wild"));
+    frames(10);
+    EXPECT_EQ(effect->liveParticles(), 0u);
+    EXPECT_EQ(linesOf("engine"),
+              std::vector<std::string>{
+                  "unusable particle description wild: angleVariance inf is outside -10000 to "
+                  "10000"});
+}
+
+// However large a frame's step, its emission is bounded by the particles an effect may hold,
+// also when every particle is born dead and takes no place.
+TEST_F(ParticleTest, AFrameEmitsAtMostTheParticlesAnEffectHolds) {
+    auto c = *eng::parseParticleConfig(kBurst);
+    c.maxParticles = eng::kMaxParticlesPerEffect;
+    c.emissionRate = 100000;
+    c.duration = -1;
+    for (const float lifespan : {0.0f, 5000.0f}) {
+        c.lifespan = lifespan;
+        c.lifespanVariance = 0;
+        auto* effect = layer->addChild(eng::ParticleSystem::create(c));
+        frames(1, 3'000'000'000);  // 3000 s: 3e8 particles due
+        EXPECT_EQ(effect->liveParticles(),
+                  lifespan > 0 ? static_cast<std::size_t>(c.maxParticles) : 0u);
+        effect->removeFromParent();
+    }
+}
+
+// Every effect of one file shares the description read at the first: a later change to the
+// file is not read again.
+TEST_F(ParticleTest, ADescriptionIsReadOncePerRun) {
+    auto* first = layer->addChild(eng::ParticleSystem::create("Heart.plist"));
+    test::writeText(assets().file("Heart.plist"), "<plist><dict>");
+    auto* second = layer->addChild(eng::ParticleSystem::create("Heart.plist"));
+    EXPECT_EQ(&first->config(), &second->config());
+    EXPECT_EQ(second->config().maxParticles, 40);
+    frames(10);
+    EXPECT_EQ(second->liveParticles(), 20u);
+    EXPECT_TRUE(linesOf("engine").empty());
+}
+
+// A burst restarts a finished one of its description, drawn after the others at its z as a new
+// node would be; it makes a node only when none has finished, and sweeps the other finished
+// effects.
+TEST_F(ParticleTest, ABurstRestartsAFinishedOneInPlaceOfANewNode) {
+    auto* first = eng::ParticleSystem::startBurst(*layer, "Heart.plist", 6);
+    auto* sibling = layer->addChild(std::make_unique<eng::Node>(), 6);
+    auto* other = layer->addChild(eng::ParticleSystem::create(*eng::parseParticleConfig(kBurst)));
+    runUntil(600'000);
+    ASSERT_TRUE(first->isFinished());
+    ASSERT_TRUE(other->isFinished());
+
+    auto* second = eng::ParticleSystem::startBurst(*layer, "Heart.plist", 6);
+    EXPECT_EQ(second, first);
+    EXPECT_FALSE(second->isFinished());
+    EXPECT_EQ(layer->sortedChildren(), (std::vector<eng::Node*>{sibling, second}));
+    EXPECT_EQ(engine().activeParticleSystems(), 1u);
+    frames(10);
+    EXPECT_EQ(second->liveParticles(), 20u);
+
+    auto* third = eng::ParticleSystem::startBurst(*layer, "Heart.plist", 6);  // second is live
+    EXPECT_NE(third, second);
+    EXPECT_EQ(layer->sortedChildren(), (std::vector<eng::Node*>{sibling, second, third}));
+    runUntil(1'500'000);
+    auto* fourth = eng::ParticleSystem::startBurst(*layer, "Heart.plist", 6);
+    EXPECT_TRUE(fourth == second || fourth == third);
+    EXPECT_EQ(layer->sortedChildren(), (std::vector<eng::Node*>{sibling, fourth}));
+    EXPECT_EQ(engine().activeParticleSystems(), 1u);
 }
 
 TEST_F(ParticleTest, AFiniteBurstFinishesAndIsNoLongerStepped) {
@@ -126,6 +308,55 @@ std::vector<float> burstAfterAWhile(int effectsBefore) {
         }
     }
     return out;
+}
+
+// Every particle of six bursts, 0.5 s apart with a sparkle started between two of them, drawn
+// 0.15 s and 0.45 s into each: bursts restarted in place, or made anew each time.
+std::vector<float> burstsOfAKiss(bool restarted) {
+    test::TempDir assets;
+    test::writeText(assets.file("Heart.plist"), kBurst);
+    eng::EngineConfig config;
+    config.assetDir = assets.path().string();
+    config.echoLogToStderr = false;
+    eng::Engine engine(std::move(config));
+    auto built = test::makeScene("Layer");
+    auto* layer = built.layer;
+    engine.director().runWithScene(std::move(built.scene));
+    std::vector<float> out;
+    for (int burst = 0; burst < 6; ++burst) {
+        if (restarted) {
+            eng::ParticleSystem::startBurst(*layer, "Heart.plist", 6);
+        } else {
+            std::vector<eng::Node*> finished;
+            for (const auto& child : layer->children()) {
+                auto* p = dynamic_cast<eng::ParticleSystem*>(child.get());
+                if (p && p->isFinished()) finished.push_back(p);
+            }
+            for (eng::Node* p : finished)
+                p->removeFromParent();
+            layer->addChild(eng::ParticleSystem::create("Heart.plist"), 6);
+        }
+        if (burst == 2) layer->addChild(eng::ParticleSystem::create("Heart.plist"), 2);
+        for (int frame = 1; frame <= 50; ++frame) {
+            engine.frame(10'000);
+            if (frame != 15 && frame != 45) continue;
+            test::RecordingRenderer r;
+            layer->visit(r, eng::Affine{});
+            for (const auto& quads : r.particles) {
+                for (const eng::ParticleQuad& q : quads) {
+                    out.insert(out.end(),
+                               {q.position.x, q.position.y, q.size, static_cast<float>(q.color.a)});
+                }
+            }
+        }
+    }
+    return out;
+}
+
+TEST(ParticleDeterminism, ARestartedBurstGivesTheParticlesOfANewOne) {
+    const std::vector<float> made = burstsOfAKiss(false);
+    ASSERT_FALSE(made.empty());
+    EXPECT_EQ(burstsOfAKiss(true), made);
 }
 
 TEST(ParticleDeterminism, TheSameRunGivesTheSameParticles) {
