@@ -76,8 +76,7 @@ class TracedAudio final : public AudioEngine {
         trace_.emit("music-volume", formatDecimal(volume));
         inner_.setMusicVolume(volume);
     }
-    void playEffect(const std::string& file, bool loop, float pitch, float pan,
-                    float gain) override {
+    void playEffect(std::string_view file, bool loop, float pitch, float pan, float gain) override {
         trace_.emit("effect", file);
         inner_.playEffect(file, loop, pitch, pan, gain);
     }
@@ -171,16 +170,16 @@ void Engine::queueForeground() {
 }
 
 void Engine::deliverInput() {
-    while (!touchQueue_.empty()) {
-        const QueuedTouch t = touchQueue_.front();
-        touchQueue_.pop_front();
+    // By index: a callback may queue more input, which this delivery takes too.
+    for (std::size_t i = 0; i < touchQueue_.size(); ++i) {
+        const QueuedTouch t = touchQueue_[i];
         // From a fade's request to its end no touch is delivered.
         if (director_.touchesBlocked() || !director_.runningScene()) continue;
         touches_.dispatch(*director_.runningScene(), t.phase, t.id, t.location);
     }
-    while (!lifeQueue_.empty()) {
-        const bool toBackground = lifeQueue_.front();
-        lifeQueue_.pop_front();
+    touchQueue_.clear();
+    for (std::size_t i = 0; i < lifeQueue_.size(); ++i) {
+        const bool toBackground = lifeQueue_[i];
         if (!app_) continue;
         director_.dispatch([&] {
             if (toBackground) {
@@ -190,6 +189,7 @@ void Engine::deliverInput() {
             }
         });
     }
+    lifeQueue_.clear();
 }
 
 bool Engine::frame(Micros dt) {
@@ -213,16 +213,16 @@ void Engine::removeParticles(ParticleSystem* p) {
 
 void Engine::stepParticles(Micros dt) {
     // Only live effects are listed: a finished one leaves the list and costs nothing more.
-    const std::vector<ParticleSystem*> live = particles_;
-    for (ParticleSystem* p : live)
+    particleStep_.assign(particles_.begin(), particles_.end());
+    for (ParticleSystem* p : particleStep_)
         p->advance(dt);
-    std::vector<ParticleSystem*> done;
+    particleDone_.clear();
     std::erase_if(particles_, [&](ParticleSystem* p) {
         if (!p->isFinished()) return false;
-        if (p->autoRemoveOnFinish()) done.push_back(p);
+        if (p->autoRemoveOnFinish()) particleDone_.push_back(p);
         return true;
     });
-    for (ParticleSystem* p : done)
+    for (ParticleSystem* p : particleDone_)
         p->removeFromParent();
 }
 

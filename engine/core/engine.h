@@ -2,7 +2,6 @@
 // through Engine::current() (the newest live engine).
 #pragma once
 
-#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
@@ -99,10 +98,13 @@ class Engine {
     ActionManager actions_;
     TouchDispatcher touches_;
     std::vector<ParticleSystem*> particles_;
+    std::vector<ParticleSystem*> particleStep_;  // the frame's list, reused
+    std::vector<ParticleSystem*> particleDone_;
     std::uint32_t particleSeed_ = 0x5eed;
     Application* app_ = nullptr;
-    std::deque<QueuedTouch> touchQueue_;
-    std::deque<bool> lifeQueue_;  // true = to the background
+    // Drained at each frame's start; their room is kept for the next.
+    std::vector<QueuedTouch> touchQueue_;
+    std::vector<bool> lifeQueue_;  // true = to the background
     // Last: scenes go first, while the subsystems they unregister from still exist.
     Director director_;
 };
