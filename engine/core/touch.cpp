@@ -49,22 +49,21 @@ void TouchDispatcher::inDrawOrder(Node& scene, std::vector<TouchListener*>& orde
     auto visit = [&](auto&& self, const Node& node) -> void {
         const std::size_t begin = children_.size();
         for (const auto& c : node.children())
-            children_.push_back(c.get());
+            children_.push_back({c->localZ(), c->arrival(), c.get()});
         const std::size_t end = children_.size();
-        // Arrival ranks are unique, so the order is total.
+        // Sorted on copied keys, each node read once. Arrival ranks are unique: a total order.
         std::sort(children_.begin() + static_cast<std::ptrdiff_t>(begin), children_.end(),
-                  [](const Node* a, const Node* b) {
-                      return a->localZ() != b->localZ() ? a->localZ() < b->localZ()
-                                                        : a->arrival() < b->arrival();
+                  [](const Child& a, const Child& b) {
+                      return a.z != b.z ? a.z < b.z : a.arrival < b.arrival;
                   });
         std::size_t i = begin;
-        for (; i < end && children_[i]->localZ() < 0; ++i)
-            self(self, *children_[i]);
+        for (; i < end && children_[i].z < 0; ++i)
+            self(self, *children_[i].node);
         if (const auto mine = byOwner_.find(&node); mine != byOwner_.end()) {
             order.insert(order.end(), mine->second.rbegin(), mine->second.rend());
         }
         for (; i < end; ++i)
-            self(self, *children_[i]);
+            self(self, *children_[i].node);
         children_.resize(begin);
     };
     visit(visit, scene);

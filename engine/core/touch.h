@@ -1,6 +1,7 @@
 // Touches: each finger reported by itself to listeners asked in scene-graph order.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <unordered_map>
@@ -70,7 +71,12 @@ class TouchDispatcher {
     // children in draw order.
     std::vector<TouchListener*> order_;
     std::vector<TouchListener*> targets_;
-    std::vector<Node*> children_;
+    struct Child {
+        int z = 0;
+        std::uint64_t arrival = 0;
+        Node* node = nullptr;
+    };
+    std::vector<Child> children_;
     Dispatch dispatch_;
     int depth_ = 0;
 };
