@@ -358,24 +358,28 @@ void ActionManager::finish(Running* r) {
     ++stopped_;
 }
 
-void ActionManager::removeAll(const Node* target) {
-    const auto entry = byTarget_.find(target);
-    if (entry == byTarget_.end()) return;
-    for (Running* r : entry->second) {
+void ActionManager::stopAll(std::vector<Running*>& mine) {
+    for (Running* r : mine) {
         r->action->stop();
         r->target = nullptr;
         --live_;
         ++stopped_;
     }
-    entry->second.clear();
+    mine.clear();
     // Collected once the stopped ones are the larger part, so tearing down n nodes stays
     // linear.
     if (!stepping_ && stopped_ > running_.size() / 2) collect();
 }
 
+void ActionManager::removeAll(const Node* target) {
+    if (const auto entry = byTarget_.find(target); entry != byTarget_.end()) stopAll(entry->second);
+}
+
 void ActionManager::forget(const Node* target) {
-    removeAll(target);
-    byTarget_.erase(target);
+    const auto entry = byTarget_.find(target);
+    if (entry == byTarget_.end()) return;
+    stopAll(entry->second);
+    byTarget_.erase(entry);
 }
 
 void ActionManager::remove(const Action* action) {

@@ -103,6 +103,8 @@ class ActionManager {
     };
     // Stops a running action and takes it off its node's list.
     void finish(Running* r);
+    // Stops every action of one node's list and empties it.
+    void stopAll(std::vector<Running*>& mine);
     // Drops stopped actions from the start order and reuses their records.
     void collect();
 
