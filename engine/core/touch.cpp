@@ -7,6 +7,7 @@
 namespace eng {
 
 void TouchDispatcher::add(std::unique_ptr<TouchListener> listener) {
+    if (!listener || !listener->owner) return;  // no node to be asked through
     byOwner_[listener->owner].push_back(listener.get());
     listeners_.push_back(std::move(listener));
     ++live_;

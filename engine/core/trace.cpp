@@ -7,19 +7,26 @@
 namespace eng {
 
 void Trace::emit(std::string_view kind, std::string_view detail) {
+    // A line traced from inside the sink gets a string of its own.
+    std::string nested;
+    std::string& line = emitting_ ? nested : line_;
     const Micros now = clock_ ? clock_() : 0;
     char stamp[32];
-    line_.assign(stamp, formatClock(now, stamp));
-    line_ += ' ';
-    line_ += kind;
+    line.assign(stamp, formatClock(now, stamp));
+    line += ' ';
+    line += kind;
     if (!detail.empty()) {
-        line_ += ' ';
-        line_ += detail;
+        line += ' ';
+        line += detail;
     }
     if (echo_ && (kind == "log" || kind == "engine")) {
-        std::fprintf(stderr, "%s\n", line_.c_str());
+        std::fprintf(stderr, "%s\n", line.c_str());
     }
-    if (sink_) sink_(line_);
+    if (!sink_) return;
+    const bool outer = !emitting_;
+    emitting_ = true;
+    sink_(line);
+    if (outer) emitting_ = false;
 }
 
 std::string formatNumber(double v) {

@@ -29,6 +29,7 @@ class Trace {
     Sink sink_;
     bool echo_ = true;
     std::string line_;  // reused by every line, so tracing allocates nothing once it has grown
+    bool emitting_ = false;
 };
 
 // "%.3f" with the trailing zeros (and a bare dot) removed; -0 prints as 0.
