@@ -31,9 +31,12 @@ class InlineFunction<R(Args...), Inline> {
               class = std::enable_if_t<!std::is_same_v<D, InlineFunction> &&
                                        std::is_invocable_r_v<R, D&, Args...>>>
     InlineFunction(F&& f) {
-        if constexpr (std::is_pointer_v<D> || std::is_member_pointer_v<D> ||
-                      detail::isStdFunction<D>) {
-            if (f == nullptr) return;  // an empty std::function or a null pointer stays empty
+        // A pointer or a std::function may be empty (and stays so); a function named directly
+        // never is.
+        using Given = std::remove_cvref_t<F>;
+        if constexpr (std::is_pointer_v<Given> || std::is_member_pointer_v<Given> ||
+                      detail::isStdFunction<Given>) {
+            if (f == nullptr) return;
         }
         if constexpr (fitsInline<D>()) {
             ::new (static_cast<void*>(buffer_)) D(std::forward<F>(f));

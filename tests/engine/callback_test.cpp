@@ -12,13 +12,19 @@ namespace {
 
 using Callback = eng::InlineFunction<int(int), 48>;
 
-TEST(InlineFunction, EmptyFromNothingANullPointerOrAnEmptyStdFunction) {
+int twice(int x) {
+    return 2 * x;
+}
+
+TEST(InlineFunction, EmptyOnlyFromNothingANullPointerOrAnEmptyStdFunction) {
     int (*none)(int) = nullptr;
     EXPECT_FALSE(Callback{});
     EXPECT_FALSE(Callback{nullptr});
     EXPECT_FALSE(Callback{none});
     EXPECT_FALSE(Callback{std::function<int(int)>{}});
-    EXPECT_TRUE(Callback{std::function<int(int)>{[](int x) { return x; }}});
+    EXPECT_EQ(Callback{std::function<int(int)>{[](int x) { return x; }}}(5), 5);
+    EXPECT_EQ(Callback{twice}(4), 8);
+    EXPECT_EQ(Callback{&twice}(5), 10);
 }
 
 // Small closures live inside, big ones on the heap; both call, move and release alike.
