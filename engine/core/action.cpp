@@ -334,8 +334,7 @@ Action* ActionManager::add(Node* target, std::unique_ptr<Action> action) {
     action->start(target);
     Running* r = nullptr;
     if (free_.empty()) {
-        records_.push_back(std::make_unique<Running>());
-        r = records_.back().get();
+        r = &records_.emplace_back();
     } else {
         r = free_.back();
         free_.pop_back();

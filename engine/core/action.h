@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cmath>
+#include <deque>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -108,7 +109,7 @@ class ActionManager {
     // Drops stopped actions from the start order and reuses their records.
     void collect();
 
-    std::vector<std::unique_ptr<Running>> records_;  // every record made; they are reused
+    std::deque<Running> records_;  // every record made, side by side; they are reused
     std::vector<Running*> free_;
     std::vector<Running*> running_;  // in start order; stopped ones until collected
     std::unordered_map<const Node*, std::vector<Running*>> byTarget_;
