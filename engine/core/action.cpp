@@ -332,38 +332,65 @@ std::unique_ptr<Action> repeatForever(ActionPtr inner) {
 Action* ActionManager::add(Node* target, std::unique_ptr<Action> action) {
     Action* raw = action.get();
     action->start(target);
-    running_.push_back({target, std::move(action)});
+    Running* r = nullptr;
+    if (free_.empty()) {
+        r = &records_.emplace_back();
+    } else {
+        r = free_.back();
+        free_.pop_back();
+    }
+    r->target = target;
+    r->action = std::move(action);
+    running_.push_back(r);
+    byTarget_[target].push_back(r);
+    ++live_;
     return raw;
 }
 
-void ActionManager::removeAll(const Node* target) {
-    for (auto& r : running_) {
-        if (r.target == target && r.action) {
-            r.action->stop();
-            r.target = nullptr;
-        }
+void ActionManager::finish(Running* r) {
+    r->action->stop();
+    if (const auto entry = byTarget_.find(r->target); entry != byTarget_.end()) {
+        std::erase(entry->second, r);
     }
-    if (!stepping_) collect();
+    r->target = nullptr;
+    --live_;
+    ++stopped_;
+}
+
+void ActionManager::stopAll(std::vector<Running*>& mine) {
+    for (Running* r : mine) {
+        r->action->stop();
+        r->target = nullptr;
+        --live_;
+        ++stopped_;
+    }
+    mine.clear();
+    // Collected once the stopped ones are the larger part, so tearing down n nodes stays
+    // linear.
+    if (!stepping_ && stopped_ > running_.size() / 2) collect();
+}
+
+void ActionManager::removeAll(const Node* target) {
+    if (const auto entry = byTarget_.find(target); entry != byTarget_.end()) stopAll(entry->second);
+}
+
+void ActionManager::forget(const Node* target) {
+    const auto entry = byTarget_.find(target);
+    if (entry == byTarget_.end()) return;
+    stopAll(entry->second);
+    byTarget_.erase(entry);
 }
 
 void ActionManager::remove(const Action* action) {
-    for (auto& r : running_) {
-        if (r.action.get() == action && r.target) {
-            r.action->stop();
-            r.target = nullptr;
-        }
+    for (Running* r : running_) {
+        if (r->target && r->action.get() == action) finish(r);
     }
-    if (!stepping_) collect();
+    if (!stepping_ && stopped_ > running_.size() / 2) collect();
 }
 
 std::size_t ActionManager::count(const Node* target) const {
-    return static_cast<std::size_t>(std::count_if(
-        running_.begin(), running_.end(), [&](const Running& r) { return r.target == target; }));
-}
-
-std::size_t ActionManager::size() const {
-    return static_cast<std::size_t>(std::count_if(
-        running_.begin(), running_.end(), [](const Running& r) { return r.target != nullptr; }));
+    const auto entry = byTarget_.find(target);
+    return entry == byTarget_.end() ? 0 : entry->second.size();
 }
 
 void ActionManager::step(Micros dt) {
@@ -371,20 +398,24 @@ void ActionManager::step(Micros dt) {
     // Actions started during the step (none today: actions run no game code) wait a frame.
     const std::size_t n = running_.size();
     for (std::size_t i = 0; i < n; ++i) {
-        Running& r = running_[i];
-        if (!r.target) continue;
-        r.action->step(dt);
-        if (r.target && r.action->isDone()) {
-            r.action->stop();
-            r.target = nullptr;
-        }
+        Running* r = running_[i];
+        if (!r->target) continue;
+        r->action->step(dt);
+        if (r->target && r->action->isDone()) finish(r);
     }
     stepping_ = false;
     collect();
 }
 
 void ActionManager::collect() {
-    std::erase_if(running_, [](const Running& r) { return r.target == nullptr; });
+    if (stopped_ == 0) return;
+    std::erase_if(running_, [this](Running* r) {
+        if (r->target) return false;
+        r->action.reset();
+        free_.push_back(r);
+        return true;
+    });
+    stopped_ = 0;
 }
 
 }  // namespace eng

@@ -5,8 +5,10 @@
 #pragma once
 
 #include <cmath>
+#include <deque>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/types.h"
@@ -81,23 +83,38 @@ ActionPtr sequence(A&&... steps) {
     return sequence(std::move(v));
 }
 
-// Runs every started action, in the order they were started.
+// Runs every started action, in the order they were started. Each node's actions are also
+// listed by node, so stopping or tearing down one node costs only its own actions.
 class ActionManager {
   public:
     Action* add(Node* target, std::unique_ptr<Action> action);
+    // Stops every action of `target`.
     void removeAll(const Node* target);
+    // Stops them and drops the target's list (its teardown).
+    void forget(const Node* target);
     void remove(const Action* action);
     std::size_t count(const Node* target) const;
-    std::size_t size() const;
+    std::size_t size() const { return live_; }
     void step(Micros dt);
 
   private:
     struct Running {
-        Node* target = nullptr;
+        Node* target = nullptr;  // null once stopped or finished
         std::unique_ptr<Action> action;
     };
+    // Stops a running action and takes it off its node's list.
+    void finish(Running* r);
+    // Stops every action of one node's list and empties it.
+    void stopAll(std::vector<Running*>& mine);
+    // Drops stopped actions from the start order and reuses their records.
     void collect();
-    std::vector<Running> running_;
+
+    std::deque<Running> records_;  // every record made, side by side; they are reused
+    std::vector<Running*> free_;
+    std::vector<Running*> running_;  // in start order; stopped ones until collected
+    std::unordered_map<const Node*, std::vector<Running*>> byTarget_;
+    std::size_t live_ = 0;
+    std::size_t stopped_ = 0;  // in running_, not yet collected
     bool stepping_ = false;
 };
 

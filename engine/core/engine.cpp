@@ -76,8 +76,7 @@ class TracedAudio final : public AudioEngine {
         trace_.emit("music-volume", formatDecimal(volume));
         inner_.setMusicVolume(volume);
     }
-    void playEffect(const std::string& file, bool loop, float pitch, float pan,
-                    float gain) override {
+    void playEffect(std::string_view file, bool loop, float pitch, float pan, float gain) override {
         trace_.emit("effect", file);
         inner_.playEffect(file, loop, pitch, pan, gain);
     }
@@ -171,9 +170,10 @@ void Engine::queueForeground() {
 }
 
 void Engine::deliverInput() {
-    while (!inputQueue_.empty()) {
-        const QueuedInput in = inputQueue_.front();
-        inputQueue_.pop_front();
+    // By index: a callback may queue more input, which this delivery takes too. The queue's
+    // room is kept for the next frame.
+    for (std::size_t i = 0; i < inputQueue_.size(); ++i) {
+        const QueuedInput in = inputQueue_[i];
         Scene* scene = director_.runningScene();
         if (in.kind == QueuedInput::Kind::Touch) {
             // Stopped, or from a fade's request to its end: no touch is delivered.
@@ -193,6 +193,7 @@ void Engine::deliverInput() {
             }
         });
     }
+    inputQueue_.clear();
 }
 
 bool Engine::frame(Micros dt) {

@@ -2,7 +2,6 @@
 // through Engine::current() (the newest live engine).
 #pragma once
 
-#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -115,7 +114,8 @@ class Engine {
     std::vector<ParticleSystem*> finishedParticles_;  // stepParticles' buffer, kept between frames
     std::uint32_t particleSeed_ = 0x5eed;
     Application* app_ = nullptr;
-    std::deque<QueuedInput> inputQueue_;
+    // Drained at each frame's start; its room is kept for the next.
+    std::vector<QueuedInput> inputQueue_;
     // Last: scenes go first, while the subsystems they unregister from still exist.
     Director director_;
 };

@@ -24,7 +24,7 @@ Node::~Node() {
     if (Engine::exists()) {
         Engine& e = Engine::current();
         e.scheduler().unscheduleAll(this);
-        e.actions().removeAll(this);
+        e.actions().forget(this);
         e.touches().removeAll(this);
     }
 }
@@ -200,7 +200,7 @@ std::unique_ptr<Sprite> Sprite::create(std::string_view picture) {
 }
 
 void Sprite::setPicture(std::string_view picture) {
-    picture_ = std::string(picture);
+    picture_.assign(picture);  // keeps its room: a frame animation allocates nothing
     setContentSize(Engine::current().resources().pictureSize(picture));
 }
 

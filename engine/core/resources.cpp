@@ -68,8 +68,8 @@ std::optional<std::string> Resources::existingPath(std::string_view name) {
 }
 
 const Resources::PictureInfo& Resources::picture(std::string_view name) {
+    if (auto it = pictures_.find(name); it != pictures_.end()) return it->second;
     const std::string key(name);
-    if (auto it = pictures_.find(key); it != pictures_.end()) return it->second;
     PictureInfo info{kStandInSize, false};
     if (auto p = path(name)) {
         if (auto size = readPngSize(*p)) {
@@ -88,7 +88,7 @@ Size Resources::pictureSize(std::string_view name) {
 
 bool Resources::hasPicture(std::string_view name) {
     if (!isSafeResourceName(name)) return false;
-    if (auto it = pictures_.find(std::string(name)); it != pictures_.end()) return it->second.found;
+    if (auto it = pictures_.find(name); it != pictures_.end()) return it->second.found;
     auto p = path(name);
     return p && readPngSize(*p).has_value();
 }

@@ -2,6 +2,7 @@
 // uses.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -46,8 +47,16 @@ class Resources {
     };
     const PictureInfo& picture(std::string_view name);
 
+    // Looked up by the name as given, without making a string of it.
+    struct NameHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view s) const noexcept {
+            return std::hash<std::string_view>{}(s);
+        }
+    };
+
     std::string root_;
-    std::unordered_map<std::string, PictureInfo> pictures_;
+    std::unordered_map<std::string, PictureInfo, NameHash, std::equal_to<>> pictures_;
 };
 
 }  // namespace eng

@@ -4,9 +4,16 @@
 
 namespace eng {
 
+namespace {
+// Names up to this long are kept without a reallocation when a record is reused.
+constexpr std::size_t kNameCapacity = 31;
+}  // namespace
+
 Scheduler::Timer* Scheduler::find(const void* target, std::string_view name) const {
-    for (const auto& t : timers_) {
-        if (t->alive && t->target == target && t->name == name) return t.get();
+    const auto entry = byTarget_.find(target);
+    if (entry == byTarget_.end()) return nullptr;
+    for (Timer* t : entry->second) {
+        if (t->name == name) return t;
     }
     return nullptr;
 }
@@ -24,18 +31,30 @@ void Scheduler::add(const void* target, std::string_view name, TimerCallback cal
         return;
     }
     const Micros now = clock_();
-    auto t = std::make_unique<Timer>();
+    Timer* t = nullptr;
+    if (free_.empty()) {
+        records_.push_back(std::make_unique<Timer>());
+        t = records_.back().get();
+        t->name.reserve(kNameCapacity);
+    } else {
+        t = free_.back();
+        free_.pop_back();
+    }
     t->target = target;
-    t->name = std::string(name);
+    t->name.assign(name);
     t->callback = std::move(callback);
     t->repeating = repeating;
     t->period = length;
     t->base = now;
     t->due = now + length;
     t->lastRun = now;
+    t->retimedLate = false;
     t->order = nextOrder_++;
     t->bornInPass = inPass_ ? pass_ : 0;
-    timers_.push_back(std::move(t));
+    t->alive = true;
+    t->slot = live_.size();
+    live_.push_back(t);
+    byTarget_[target].push_back(t);
 }
 
 void Scheduler::schedule(const void* target, std::string_view name, TimerCallback callback,
@@ -48,16 +67,45 @@ void Scheduler::scheduleOnce(const void* target, std::string_view name, TimerCal
     add(target, name, std::move(callback), false, delaySeconds);
 }
 
+void Scheduler::unlist(Timer* t) {
+    Timer* last = live_.back();
+    live_[t->slot] = last;
+    last->slot = t->slot;
+    live_.pop_back();
+}
+
+void Scheduler::retire(Timer* t) {
+    t->alive = false;
+    if (inPass_) {
+        // Its callback may be the one running: keep the record whole until the pass ends.
+        retired_.push_back(t);
+    } else {
+        t->callback.reset();
+        free_.push_back(t);
+    }
+}
+
 void Scheduler::unschedule(const void* target, std::string_view name) {
-    if (Timer* t = find(target, name)) t->alive = false;
-    if (!inPass_) collectDead();
+    const auto entry = byTarget_.find(target);
+    if (entry == byTarget_.end()) return;
+    auto& timers = entry->second;
+    const auto it =
+        std::find_if(timers.begin(), timers.end(), [&](const Timer* t) { return t->name == name; });
+    if (it == timers.end()) return;
+    Timer* t = *it;
+    timers.erase(it);
+    unlist(t);
+    retire(t);
 }
 
 void Scheduler::unscheduleAll(const void* target) {
-    for (auto& t : timers_) {
-        if (t->target == target) t->alive = false;
+    const auto entry = byTarget_.find(target);
+    if (entry == byTarget_.end()) return;
+    for (Timer* t : entry->second) {
+        unlist(t);
+        retire(t);
     }
-    if (!inPass_) collectDead();
+    byTarget_.erase(entry);
 }
 
 bool Scheduler::isScheduled(const void* target, std::string_view name) const {
@@ -69,27 +117,19 @@ Micros Scheduler::dueTime(const void* target, std::string_view name) const {
     return t ? t->due : -1;
 }
 
-std::size_t Scheduler::size() const {
-    return static_cast<std::size_t>(
-        std::count_if(timers_.begin(), timers_.end(), [](const auto& t) { return t->alive; }));
-}
-
-void Scheduler::collectDead() {
-    std::erase_if(timers_, [](const auto& t) { return !t->alive; });
-}
-
 void Scheduler::runPass() {
     const Micros now = clock_();
-    std::vector<Timer*> due;
-    for (const auto& t : timers_) {
-        if (t->alive && t->due <= now && t->bornInPass != pass_) due.push_back(t.get());
+    due_.clear();
+    for (Timer* t : live_) {
+        if (t->due <= now && t->bornInPass != pass_) due_.push_back(t);
     }
-    std::stable_sort(due.begin(), due.end(), [](const Timer* a, const Timer* b) {
+    // The rank is unique, so the order is total.
+    std::sort(due_.begin(), due_.end(), [](const Timer* a, const Timer* b) {
         return a->due != b->due ? a->due < b->due : a->order < b->order;
     });
 
     inPass_ = true;
-    for (Timer* t : due) {
+    for (Timer* t : due_) {
         // Cancelled or re-timed by an earlier callback of this pass.
         if (!t->alive || t->due > now) continue;
         const float elapsed = static_cast<float>(toSeconds(now - t->lastRun));
@@ -101,20 +141,21 @@ void Scheduler::runPass() {
             t->retimedLate = false;
             t->due = t->base + t->period;
         } else {
-            t->alive = false;
+            unschedule(t->target, t->name);
         }
-        // The record stays allocated until the pass ends, so a callback that cancels or
-        // re-registers its own timer is safe; copy the callback in case it is replaced.
-        TimerCallback callback = t->callback;
         if (dispatch_) {
-            dispatch_([&] { callback(elapsed); });
+            dispatch_([t, elapsed] { t->callback(elapsed); });
         } else {
-            callback(elapsed);
+            t->callback(elapsed);
         }
     }
     inPass_ = false;
     ++pass_;
-    collectDead();
+    for (Timer* t : retired_) {
+        t->callback.reset();
+        free_.push_back(t);
+    }
+    retired_.clear();
 }
 
 }  // namespace eng

@@ -10,19 +10,27 @@
 //   A pending one-shot keeps its due time. Cancelling an unregistered timer does nothing.
 // - Within a pass, due timers run by due time, then by first registration. A timer cancelled
 //   earlier in the pass does not run; a repeating timer runs at most once per pass.
+//
+// Storage: timers are listed per target, so a lookup walks only that target's timers and a
+// target's teardown touches only its own. Records are reused, and a callback is called where it
+// is stored: a record cancelled or run out during a pass is reused only after the pass, so a
+// callback may cancel or register its own timer. Steady play allocates nothing here.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
+#include "engine/core/callback.h"
 #include "engine/core/types.h"
 
 namespace eng {
 
-using TimerCallback = std::function<void(float elapsedSeconds)>;
+using TimerCallback = InlineFunction<void(float elapsedSeconds)>;
 
 class Scheduler {
   public:
@@ -38,6 +46,7 @@ class Scheduler {
     void scheduleOnce(const void* target, std::string_view name, TimerCallback callback,
                       double delaySeconds);
     void unschedule(const void* target, std::string_view name);
+    // Cancels every timer of `target` and forgets the target (its teardown).
     void unscheduleAll(const void* target);
     bool isScheduled(const void* target, std::string_view name) const;
     // Due time of a registered timer, or -1.
@@ -46,7 +55,7 @@ class Scheduler {
     // Runs every timer due at the clock's current reading.
     void runPass();
 
-    std::size_t size() const;
+    std::size_t size() const { return live_.size(); }
 
   private:
     struct Timer {
@@ -62,16 +71,25 @@ class Scheduler {
         std::uint64_t order = 0;       // first registration rank
         std::uint64_t bornInPass = 0;  // pass counter at registration
         bool alive = true;
+        std::size_t slot = 0;  // index in live_
     };
 
     Timer* find(const void* target, std::string_view name) const;
     void add(const void* target, std::string_view name, TimerCallback callback, bool repeating,
              double seconds);
-    void collectDead();
+    // Takes a timer out of live_ (not out of its target's list).
+    void unlist(Timer* t);
+    // A timer that left the registry: reused now, or after the pass that is running.
+    void retire(Timer* t);
 
     std::function<Micros()> clock_;
     Dispatch dispatch_;
-    std::vector<std::unique_ptr<Timer>> timers_;
+    std::vector<std::unique_ptr<Timer>> records_;  // every record made; they are reused
+    std::vector<Timer*> free_;
+    std::vector<Timer*> retired_;  // left the registry during the running pass
+    std::vector<Timer*> live_;     // every registered timer, in no particular order
+    std::unordered_map<const void*, std::vector<Timer*>> byTarget_;  // in registration order
+    std::vector<Timer*> due_;                                        // the running pass's list
     std::uint64_t nextOrder_ = 0;
     std::uint64_t pass_ = 1;  // 0 is never a pass; registrations outside passes use pass_ too
     bool inPass_ = false;

@@ -96,7 +96,7 @@ class AudioEngine {
     virtual void pauseMusic() = 0;
     virtual void resumeMusic() = 0;
     virtual void setMusicVolume(float volume) = 0;
-    virtual void playEffect(const std::string& file, bool loop, float pitch, float pan,
+    virtual void playEffect(std::string_view file, bool loop, float pitch, float pan,
                             float gain) = 0;
     virtual void stopAllEffects() = 0;
 };
@@ -108,7 +108,7 @@ class SilentAudio : public AudioEngine {
     void pauseMusic() override {}
     void resumeMusic() override {}
     void setMusicVolume(float) override {}
-    void playEffect(const std::string&, bool, float, float, float) override {}
+    void playEffect(std::string_view, bool, float, float, float) override {}
     void stopAllEffects() override {}
 };
 

@@ -7,13 +7,21 @@
 namespace eng {
 
 void TouchDispatcher::add(std::unique_ptr<TouchListener> listener) {
+    if (!listener || !listener->owner) return;  // no node to be asked through
+    byOwner_[listener->owner].push_back(listener.get());
     listeners_.push_back(std::move(listener));
+    ++live_;
 }
 
 void TouchDispatcher::removeAll(const Node* owner) {
-    for (auto& l : listeners_) {
-        if (l->owner == owner) l->owner = nullptr;
+    const auto entry = byOwner_.find(owner);
+    if (entry == byOwner_.end()) return;
+    for (TouchListener* l : entry->second) {
+        l->owner = nullptr;
+        --live_;
+        ++removed_;
     }
+    byOwner_.erase(entry);
     for (auto& c : claims_) {
         if (c.listener && !c.listener->owner) c.listener = nullptr;
     }
@@ -25,34 +33,42 @@ void TouchDispatcher::resetClaims() {
     fingers_.clear();
 }
 
-std::size_t TouchDispatcher::size() const {
-    return static_cast<std::size_t>(std::count_if(
-        listeners_.begin(), listeners_.end(), [](const auto& l) { return l->owner != nullptr; }));
-}
-
 void TouchDispatcher::collect() {
     std::erase_if(claims_, [](const Claim& c) { return c.listener == nullptr; });
+    // Once the removed ones are the larger part, so tearing down n nodes stays linear.
+    if (removed_ <= listeners_.size() / 2) return;
     std::erase_if(listeners_, [](const auto& l) { return l->owner == nullptr; });
+    removed_ = 0;
 }
 
-std::vector<TouchListener*> TouchDispatcher::inDrawOrder(Node& scene) const {
+void TouchDispatcher::inDrawOrder(Node& scene, std::vector<TouchListener*>& order) {
     // Draw order: children below z 0, the node, then the rest; reversed below, so the listeners
-    // of one node go in backwards to be asked in registration order.
-    std::vector<TouchListener*> order;
+    // of one node go in backwards to be asked in registration order. Each node's children are
+    // sorted into a segment of children_, read by index since deeper nodes append after it.
+    order.clear();
+    children_.clear();
     auto visit = [&](auto&& self, const Node& node) -> void {
-        const auto kids = node.sortedChildren();
-        auto it = kids.begin();
-        for (; it != kids.end() && (*it)->localZ() < 0; ++it)
-            self(self, **it);
-        for (auto l = listeners_.rbegin(); l != listeners_.rend(); ++l) {
-            if ((*l)->owner == &node) order.push_back(l->get());
+        const std::size_t begin = children_.size();
+        for (const auto& c : node.children())
+            children_.push_back({c->localZ(), c->arrival(), c.get()});
+        const std::size_t end = children_.size();
+        // Sorted on copied keys, each node read once. Arrival ranks are unique: a total order.
+        std::sort(children_.begin() + static_cast<std::ptrdiff_t>(begin), children_.end(),
+                  [](const Child& a, const Child& b) {
+                      return a.z != b.z ? a.z < b.z : a.arrival < b.arrival;
+                  });
+        std::size_t i = begin;
+        for (; i < end && children_[i].z < 0; ++i)
+            self(self, *children_[i].node);
+        if (const auto mine = byOwner_.find(&node); mine != byOwner_.end()) {
+            order.insert(order.end(), mine->second.rbegin(), mine->second.rend());
         }
-        for (; it != kids.end(); ++it)
-            self(self, **it);
+        for (; i < end; ++i)
+            self(self, *children_[i].node);
+        children_.resize(begin);
     };
     visit(visit, scene);
     std::reverse(order.begin(), order.end());
-    return order;
 }
 
 void TouchDispatcher::dispatch(Node& scene, TouchPhase phase, int id, Vec2 location) {
@@ -64,6 +80,10 @@ void TouchDispatcher::dispatch(Node& scene, TouchPhase phase, int id, Vec2 locat
         }
     };
     ++depth_;
+    // The reused lists are taken for this dispatch; one started from inside a callback
+    // starts with lists of its own.
+    std::vector<TouchListener*> order = std::move(order_);
+    std::vector<TouchListener*> targets = std::move(targets_);
     auto finger =
         std::find_if(fingers_.begin(), fingers_.end(), [&](const Finger& f) { return f.id == id; });
     if (phase == TouchPhase::Began) {
@@ -76,13 +96,17 @@ void TouchDispatcher::dispatch(Node& scene, TouchPhase phase, int id, Vec2 locat
         f.id = id;
         f.touch = Touch{id, location, location, location};
         fingers_.push_back(f);
-        const auto order = inDrawOrder(scene);
+        inDrawOrder(scene, order);
         for (TouchListener* l : order) {
             if (!l->owner || !l->enabled || !l->began) continue;
-            Touch touch{id, location, location, location};
-            bool claimed = false;
-            call([&] { claimed = l->began(touch); });
-            if (claimed && l->owner) {
+            // One reference captured: the call's closure fits inside std::function.
+            struct Offer {
+                TouchListener* listener;
+                Touch touch;
+                bool claimed = false;
+            } offer{l, Touch{id, location, location, location}};
+            call([&offer] { offer.claimed = offer.listener->began(offer.touch); });
+            if (offer.claimed && l->owner) {
                 claims_.push_back({id, l});
                 if (l->swallow) break;
             }
@@ -92,7 +116,7 @@ void TouchDispatcher::dispatch(Node& scene, TouchPhase phase, int id, Vec2 locat
         touch.previousLocation = touch.location;
         touch.location = location;
         finger->touch = touch;
-        std::vector<TouchListener*> targets;
+        targets.clear();
         for (const Claim& c : claims_) {
             if (c.id == id && c.listener) targets.push_back(c.listener);
         }
@@ -109,6 +133,8 @@ void TouchDispatcher::dispatch(Node& scene, TouchPhase phase, int id, Vec2 locat
             if (fn) call([&] { fn(t); });
         }
     }
+    order_ = std::move(order);
+    targets_ = std::move(targets);
     --depth_;
     if (depth_ == 0) collect();
 }

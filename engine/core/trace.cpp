@@ -7,8 +7,12 @@
 namespace eng {
 
 void Trace::emit(std::string_view kind, std::string_view detail) {
+    // A line traced from inside the sink gets a string of its own.
+    std::string nested;
+    std::string& line = emitting_ ? nested : line_;
     const Micros now = clock_ ? clock_() : 0;
-    std::string line = formatClock(now);
+    char stamp[32];
+    line.assign(stamp, formatClock(now, stamp));
     line += ' ';
     line += kind;
     if (!detail.empty()) {
@@ -18,7 +22,11 @@ void Trace::emit(std::string_view kind, std::string_view detail) {
     if (echo_ && (kind == "log" || kind == "engine")) {
         std::fprintf(stderr, "%s\n", line.c_str());
     }
-    if (sink_) sink_(line);
+    if (!sink_) return;
+    const bool outer = !emitting_;
+    emitting_ = true;
+    sink_(line);
+    if (outer) emitting_ = false;
 }
 
 std::string formatNumber(double v) {
@@ -40,12 +48,16 @@ std::string formatDecimal(double v) {
     return s;
 }
 
-std::string formatClock(Micros t) {
+std::size_t formatClock(Micros t, char* out) {
     const char* sign = t < 0 ? "-" : "";
     const std::int64_t ms = std::llabs(t) / 1000;
-    char buf[48];
-    std::snprintf(buf, sizeof buf, "%s%" PRId64 ".%03" PRId64, sign, ms / 1000, ms % 1000);
-    return buf;
+    const int n = std::snprintf(out, 32, "%s%" PRId64 ".%03" PRId64, sign, ms / 1000, ms % 1000);
+    return static_cast<std::size_t>(n);
+}
+
+std::string formatClock(Micros t) {
+    char buf[32];
+    return std::string(buf, formatClock(t, buf));
 }
 
 }  // namespace eng

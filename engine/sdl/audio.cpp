@@ -102,17 +102,20 @@ void SdlAudio::setMusicVolume(float volume) {
     if (open_) Mix_VolumeMusic(mixerVolume(volume));
 }
 
-Mix_Chunk* SdlAudio::chunk(const std::string& file) {
+Mix_Chunk* SdlAudio::chunk(std::string_view file) {
     if (auto it = chunks_.find(file); it != chunks_.end()) return it->second.get();
     std::unique_ptr<Mix_Chunk, ChunkDeleter> c;
     if (const auto path = resources_->existingPath(file)) {
         c.reset(Mix_LoadWAV(path->c_str()));
-        if (!c) engineLog("effect %s could not be loaded: %s", file.c_str(), Mix_GetError());
+        if (!c) {
+            engineLog("effect %.*s could not be loaded: %s", static_cast<int>(file.size()),
+                      file.data(), Mix_GetError());
+        }
     }
-    return chunks_.emplace(file, std::move(c)).first->second.get();
+    return chunks_.emplace(std::string(file), std::move(c)).first->second.get();
 }
 
-void SdlAudio::playEffect(const std::string& file, bool loop, float /*pitch*/, float pan,
+void SdlAudio::playEffect(std::string_view file, bool loop, float /*pitch*/, float pan,
                           float gain) {
     if (!open_) return;
     Mix_Chunk* c = chunk(file);

@@ -1,8 +1,10 @@
 // Sound through SDL2_mixer: one music track (looped or once) and effects on mixer channels.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 
 #include "engine/core/resources.h"
@@ -31,8 +33,7 @@ class SdlAudio final : public AudioEngine {
     // 0 to 1, kept for the tracks that follow.
     void setMusicVolume(float volume) override;
     // Pitch is not supported by the mixer and is ignored; pan runs -1 (left) to 1 (right).
-    void playEffect(const std::string& file, bool loop, float pitch, float pan,
-                    float gain) override;
+    void playEffect(std::string_view file, bool loop, float pitch, float pan, float gain) override;
     void stopAllEffects() override;
 
     // The track last asked for, while it plays or is paused.
@@ -45,7 +46,7 @@ class SdlAudio final : public AudioEngine {
     struct ChunkDeleter {
         void operator()(Mix_Chunk* c) const;
     };
-    Mix_Chunk* chunk(const std::string& file);
+    Mix_Chunk* chunk(std::string_view file);
     void close();
 
     Resources* resources_ = nullptr;
@@ -53,8 +54,16 @@ class SdlAudio final : public AudioEngine {
     bool open_ = false;
     std::unique_ptr<_Mix_Music, MusicDeleter> music_;
     std::string musicFile_;
+    struct NameHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view s) const noexcept {
+            return std::hash<std::string_view>{}(s);
+        }
+    };
     // Effects loaded once; null for a file that could not be loaded (reported once).
-    std::unordered_map<std::string, std::unique_ptr<Mix_Chunk, ChunkDeleter>> chunks_;
+    std::unordered_map<std::string, std::unique_ptr<Mix_Chunk, ChunkDeleter>, NameHash,
+                       std::equal_to<>>
+        chunks_;
 };
 
 }  // namespace eng

@@ -202,6 +202,37 @@ TEST_F(ActionTest, SeveralActionsAtOnceRunInTheOrderTheyStarted) {
     EXPECT_EQ(other->runningActions(), 3u);
 }
 
+// Actions of destroyed nodes are dropped in batches; the rest keep their start order and a
+// stopped node can start again.
+TEST_F(ActionTest, DestroyingMostNodesKeepsTheOthersInStartOrder) {
+    std::vector<eng::Node*> doomed;
+    auto addDoomed = [&] {
+        doomed.push_back(layer->addChild(std::make_unique<eng::Node>()));
+        doomed.back()->runAction(eng::repeatForever(eng::rotateBy(1, 90)));
+    };
+    for (int i = 0; i < 5; ++i)
+        addDoomed();
+    node->runAction(eng::moveTo(1, {100, 0}));
+    for (int i = 0; i < 5; ++i)
+        addDoomed();
+    node->runAction(eng::moveTo(1, {0, 100}));  // started later: writes last
+    auto* keeper = layer->addChild(std::make_unique<eng::Node>());
+    keeper->runAction(eng::rotateBy(1, 90));
+    frames(10);
+    for (eng::Node* n : doomed)
+        n->removeFromParent();
+    EXPECT_EQ(engine().actions().size(), 3u);
+    runUntil(500'000);
+    EXPECT_EQ(node->position(), (eng::Vec2{0, 50}));
+    EXPECT_FLOAT_EQ(keeper->rotation(), 45);
+
+    keeper->stopAllActions();
+    keeper->runAction(eng::rotateBy(0.5, 90));
+    runUntil(1'000'000);
+    EXPECT_FLOAT_EQ(keeper->rotation(), 135);
+    EXPECT_EQ(engine().actions().size(), 0u);
+}
+
 TEST_F(ActionTest, StopAllActionsLeavesPropertiesWhereTheyStand) {
     node->runAction(eng::moveTo(1, {100, 0}));
     node->runAction(eng::easeBackOut(eng::rotateBy(1, 90)));

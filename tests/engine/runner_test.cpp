@@ -409,4 +409,30 @@ TEST(TraceFormat, NumbersAndClockReadings) {
     EXPECT_EQ(eng::formatClock(123'456'789), "123.456");
 }
 
+// Lines share one buffer; a line traced from inside the sink (an echo of the line it was given,
+// long enough to need the heap) leaves the outer line whole.
+TEST(TraceLines, ALineTracedFromTheSinkKeepsBothWhole) {
+    eng::Trace trace;
+    eng::Micros now = 1'500'000;
+    trace.setClock([&] { return now; });
+    trace.setEchoToStderr(false);
+    std::vector<std::string> lines;
+    trace.setSink([&](const std::string& line) {
+        if (line.find(" outer ") != std::string::npos) {
+            trace.emit("inner", "a detail that is long enough not to fit inline");
+        }
+        lines.push_back(line);
+    });
+    trace.emit("log", "first");
+    trace.emit("outer", "second, also too long for a short string");
+    now = -2'000;
+    trace.emit("engine", "");
+    EXPECT_EQ(lines, (std::vector<std::string>{
+                         "1.500 log first",
+                         "1.500 inner a detail that is long enough not to fit inline",
+                         "1.500 outer second, also too long for a short string",
+                         "-0.002 engine",
+                     }));
+}
+
 }  // namespace

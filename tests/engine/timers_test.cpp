@@ -2,6 +2,7 @@
 // order within a pass, catching up, and drift over long runs.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <functional>
 #include <string>
 #include <vector>
@@ -284,6 +285,37 @@ TEST_F(TimerTest, ATimerOfANodeDestroyedEarlierInThePassDoesNotRun) {
     EXPECT_EQ(names(), (std::vector<std::string>{"first", "third"}));
     EXPECT_EQ(engine().scheduler().size(), 0u);
 }
+
+// A callback is called where it is stored: it keeps its captures while it cancels its timer,
+// registers another under the same name and destroys its own node. Both closure sizes: one kept
+// inside the record and one too big for it.
+class TimerCallbackStorage : public TimerTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(TimerCallbackStorage, KeepsItsCapturesWhileItCancelsReplacesAndDestroysItsTimer) {
+    const bool big = GetParam();
+    auto* owner = layer->addChild(std::make_unique<eng::Node>());
+    const std::string label = "a label too long for the short string buffer";
+    std::array<char, 64> padding{};  // captured only by the big closure
+    auto body = [this, owner, label](float) {
+        owner->unschedule("t");
+        owner->scheduleOnce("t", record("replacement"), 0);
+        owner->schedule("other", record("other"), 0.01);
+        owner->removeFromParent();
+        runs.push_back({label, engine().now(), 0});
+    };
+    if (big) {
+        owner->schedule(
+            "t", [body, padding](float dt) { body(dt + static_cast<float>(padding[0])); }, 0.1);
+    } else {
+        owner->schedule("t", body, 0.1);
+    }
+    runUntil(500'000);
+    EXPECT_EQ(names(), std::vector<std::string>{label});
+    EXPECT_EQ(engine().scheduler().size(), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Closures, TimerCallbackStorage, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "Big" : "Small"; });
 
 // --- order within a pass ---
 

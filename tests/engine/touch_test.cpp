@@ -2,7 +2,9 @@
 // only for a touch that ends inside the same item, and fingers reported one by one.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/engine.h"
@@ -183,6 +185,49 @@ TEST_F(TouchTest, TopNodeFirstLayerLastSwallowStopsTheRest) {
     EXPECT_EQ(seen,
               (std::vector<std::string>{"high began 1", "low began 1", "low-swallow began 1"}));
 }
+
+// Nested nodes are asked in reverse draw order at every depth: a node's children drawn below it
+// come after it, those drawn above it before it; a new z puts a node after its new equals.
+struct NestedCase {
+    const char* label;
+    bool raiseB;  // b moved to z 1, after a
+    std::vector<std::string> expected;
+};
+void PrintTo(const NestedCase& c, std::ostream* os) {
+    *os << c.label;
+}
+
+class TouchNested : public TouchTest, public ::testing::WithParamInterface<NestedCase> {};
+
+TEST_P(TouchNested, AsksEveryDepthInReverseDrawOrder) {
+    auto* b = layer->addChild(std::make_unique<eng::Node>(), 0);
+    auto* a = layer->addChild(std::make_unique<eng::Node>(), 1);
+    auto* c = layer->addChild(std::make_unique<eng::Node>(), -1);
+    auto* a2 = a->addChild(std::make_unique<eng::Node>(), 2);
+    auto* a1 = a->addChild(std::make_unique<eng::Node>(), -1);
+    auto* b1 = b->addChild(std::make_unique<eng::Node>(), 0);
+    for (auto [node, name] : {std::pair<eng::Node*, const char*>{layer, "layer"},
+                              {a, "a"},
+                              {a1, "a1"},
+                              {a2, "a2"},
+                              {b, "b"},
+                              {b1, "b1"},
+                              {c, "c"}}) {
+        listen(node, name);
+    }
+    if (GetParam().raiseB) b->setLocalZ(1);
+    touch(TouchPhase::Began, 0, 10, 10);
+    std::vector<std::string> expected;
+    for (const std::string& name : GetParam().expected)
+        expected.push_back(name + " began 0");
+    EXPECT_EQ(seen, expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Trees, TouchNested,
+    ::testing::Values(NestedCase{"AsBuilt", false, {"a2", "a", "a1", "b1", "b", "layer", "c"}},
+                      NestedCase{"BRaised", true, {"b1", "b", "a2", "a", "a1", "layer", "c"}}),
+    [](const auto& info) { return std::string(info.param.label); });
 
 TEST_F(TouchTest, AListenerThatDeclinesDoesNotSwallow) {
     auto* top = layer->addChild(std::make_unique<eng::Node>(), 1);
