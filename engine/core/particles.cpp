@@ -157,8 +157,9 @@ void ParticleSystem::advance(Micros dtMicros) {
 
 void ParticleSystem::draw(Renderer& renderer, const Affine& world) const {
     if (particles_.empty()) return;
-    std::vector<ParticleQuad> quads;
-    quads.reserve(particles_.size());
+    // Kept between frames: drawing allocates nothing once it has grown.
+    static thread_local std::vector<ParticleQuad> quads;
+    quads.clear();
     for (const Particle& p : particles_) {
         const float age = p.totalLife > 0 ? 1 - p.life / p.totalLife : 1;
         auto mix = [&](int i) {

@@ -1,11 +1,14 @@
 // The SDL renderer draws every node kind where and how the scene says, checked on pixels of an
 // offscreen canvas.
 #include <SDL.h>
+#include <SDL_image.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <numbers>
 
 #include "engine/core/engine.h"
@@ -13,6 +16,7 @@
 #include "engine/core/widgets.h"
 #include "engine/sdl/canvas.h"
 #include "engine/sdl/fonts.h"
+#include "engine/sdl/pictures.h"
 #include "engine/sdl/renderer.h"
 #include "engine/sdl/sdl_libraries.h"
 #include "tests/sdl/sdl_support.h"
@@ -349,6 +353,215 @@ TEST_F(Render, PicturesNoLiveSceneUsesAreReleased) {
     EXPECT_FALSE(renderer_->isCached("blue.png"));
     EXPECT_TRUE(renderer_->isCached("dial.png"));
     EXPECT_TRUE(renderer_->isCached("white.png"));
+}
+
+// --- pictures that cannot be drawn as they are ---
+
+std::string readBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void writeBytes(const std::string& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+struct BadPicture {
+    const char* name;
+    // The file's bytes, from a good 100 x 100 picture's.
+    std::string (*make)(const std::string& good);
+    const char* report;  // in the one engine line about it
+    eng::Size size;      // the sprite's size: the stand-in's unless the header is usable
+};
+
+std::string withSides(const std::string& good, std::uint32_t w, std::uint32_t h) {
+    std::string s = good;
+    for (int i = 0; i < 4; ++i) {
+        s[16 + i] = static_cast<char>(w >> (24 - 8 * i));
+        s[20 + i] = static_cast<char>(h >> (24 - 8 * i));
+    }
+    return s;
+}
+
+const BadPicture kBadPictures[] = {
+    {"HeaderClaiming65536Square",
+     [](const std::string& g) { return withSides(g, 65536, 65536); },
+     "is too large (65536x65536, at most 4096x4096): drawn as a 64x64 stand-in",
+     {64, 64}},
+    {"OneSideOverTheLimit",
+     [](const std::string& g) { return withSides(g, 4097, 16); },
+     "is too large (4097x16",
+     {64, 64}},
+    {"CutInItsPixels",
+     [](const std::string& g) { return g.substr(0, g.size() * 6 / 10); },
+     "is corrupt (",
+     {100, 100}},
+    {"PixelsOverwritten",
+     [](const std::string& g) {
+         std::string s = g;
+         for (std::size_t i = 60; i < s.size() - 20; ++i)
+             s[i] = static_cast<char>(i * 7);
+         return s;
+     },
+     "is corrupt (",
+     {100, 100}},
+    {"SidesDifferingFromItsPixels",
+     [](const std::string& g) { return withSides(g, 100, 90); },
+     "is corrupt (",
+     {100, 90}},
+    {"NotAPictureAtAll",
+     [](const std::string&) { return std::string("<svg>not a PNG, though named one</svg>"); },
+     "is not a readable PNG: drawn as a 64x64 stand-in",
+     {64, 64}},
+};
+
+void PrintTo(const BadPicture& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class BadPictureFile : public Render, public ::testing::WithParamInterface<BadPicture> {};
+
+TEST_P(BadPictureFile, IsReportedByNameAndDrawnAsAStandInOfASafeSize) {
+    // Noise, so the pixel data is long enough to cut.
+    sdltest::writePng(dir_.file("good.png"), 100, 100, [](int x, int y) {
+        const auto v = static_cast<std::uint8_t>((x * 131 + y * 71 + x * y) % 251);
+        return Color{v, static_cast<std::uint8_t>(255 - v), 90, 255};
+    });
+    writeBytes(dir_.file("bad.png"), GetParam().make(readBytes(dir_.file("good.png"))));
+
+    auto* sprite = put(*layer_, eng::Sprite::create("bad.png"), {384, 512});
+    EXPECT_EQ(sprite->contentSize(), GetParam().size);
+    draw(768, 1024);
+    drawAgain();
+    const std::vector<std::string> lines = env_->lines("engine");
+    ASSERT_EQ(lines.size(), 1u) << ::testing::PrintToString(lines);
+    EXPECT_EQ(lines[0].find("picture bad.png "), 0u) << lines[0];
+    EXPECT_NE(lines[0].find(GetParam().report), std::string::npos) << lines[0];
+    EXPECT_EQ(lines[0].find("missing"), std::string::npos) << lines[0];
+
+    // The magenta checker fills the sprite's box and nothing else.
+    const float halfW = GetParam().size.width / 2, halfH = GetParam().size.height / 2;
+    EXPECT_TRUE(near(at({384 - halfW + 2, 512 + halfH - 2}), {255, 0, 255, 255}));
+    EXPECT_TRUE(near(at({384 - halfW - 2, 512}), kWhite));
+    EXPECT_TRUE(near(at({384 + halfW + 2, 512}), kWhite));
+    EXPECT_TRUE(near(at({384, 512 + halfH + 2}), kWhite));
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, BadPictureFile, ::testing::ValuesIn(kBadPictures),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// --- opaque pictures are copied, everything else blended: the pixels are the blended ones ---
+
+struct BlendCase {
+    const char* name;
+    const char* picture;
+    float scaleX, scaleY;
+    std::uint8_t opacity;
+    SDL_FRect dst;  // where it lands on a 768 x 1024 canvas (rows top down)
+    int flip;
+};
+
+// 40 x 40 pictures at design point (384, 512).
+const BlendCase kBlendCases[] = {
+    {"OpaqueAtItsSize", "opaque.png", 1, 1, 255, {364, 492, 40, 40}, SDL_FLIP_NONE},
+    {"OpaqueStretched", "opaque.png", 1.55f, 0.7f, 255, {353, 498, 62, 28}, SDL_FLIP_NONE},
+    {"OpaqueFlipped", "opaque.png", -1, 1, 255, {364, 492, 40, 40}, SDL_FLIP_HORIZONTAL},
+    {"OpaqueHalfFaded", "opaque.png", 1, 1, 128, {364, 492, 40, 40}, SDL_FLIP_NONE},
+    {"HalfTransparent", "glass.png", 1, 1, 255, {364, 492, 40, 40}, SDL_FLIP_NONE},
+    {"HalfTransparentStretched", "glass.png", 1.55f, 0.7f, 200, {353, 498, 62, 28}, SDL_FLIP_NONE},
+};
+
+void PrintTo(const BlendCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class DrawsOverABackground : public Render, public ::testing::WithParamInterface<BlendCase> {};
+
+TEST_P(DrawsOverABackground, GivesTheBlendedPixels) {
+    const BlendCase& c = GetParam();
+    // Detail in every corner, so a shifted or flipped copy shows.
+    auto paint = [](std::uint8_t alpha) {
+        return [alpha](int x, int y) {
+            return Color{static_cast<std::uint8_t>(x * 6), static_cast<std::uint8_t>(y * 6),
+                         static_cast<std::uint8_t>(x < 8 && y < 8 ? 255 : 40), alpha};
+        };
+    };
+    sdltest::writePng(dir_.file("opaque.png"), 40, 40, paint(255));
+    sdltest::writePng(dir_.file("glass.png"), 40, 40, paint(128));
+    sdltest::writeSolidPng(dir_.file("ground.png"), 16, 16, {30, 120, 200, 255});
+    layer_->children().front()->setVisible(false);
+    auto ground = eng::Sprite::create("ground.png");
+    ground->setPosition(384, 512);
+    ground->setScale(48, 64);
+    layer_->addChild(std::move(ground), -5);
+    auto* sprite = put(*layer_, eng::Sprite::create(c.picture), {384, 512});
+    sprite->setScale(c.scaleX, c.scaleY);
+    sprite->setOpacity(c.opacity);
+    draw(768, 1024);
+
+    // The same picture blended by SDL itself over the same background.
+    eng::Canvas reference(768, 1024);
+    SDL_Renderer* r = reference.renderer();
+    SDL_SetRenderDrawColor(r, 30, 120, 200, 255);
+    SDL_RenderClear(r);
+    SDL_Texture* t = IMG_LoadTexture(r, dir_.file(c.picture).c_str());
+    ASSERT_NE(t, nullptr) << IMG_GetError();
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureAlphaMod(t, c.opacity);
+    SDL_RenderCopyExF(r, t, nullptr, &c.dst, 0, nullptr, static_cast<SDL_RendererFlip>(c.flip));
+    int differing = 0;
+    for (int y = 480; y < 544; ++y) {
+        for (int x = 340; x < 428; ++x) {
+            const Color a = canvas_->pixel(x, y), b = reference.pixel(x, y);
+            differing += a.r != b.r || a.g != b.g || a.b != b.b || a.a != b.a;
+        }
+    }
+    SDL_DestroyTexture(t);
+    EXPECT_EQ(differing, 0);
+    EXPECT_FALSE(near(at({384, 512}), {30, 120, 200, 255}, 10)) << "the picture is drawn";
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, DrawsOverABackground, ::testing::ValuesIn(kBlendCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Opacity, IsFoundOnceFromThePixelsWhenAPictureIsDecoded) {
+    eng::SdlLibraries libraries{0};
+    sdltest::TempDir dir;
+    struct Case {
+        const char* label;
+        Color (*paint)(int x, int y);
+        bool opaque;
+    };
+    const Case cases[] = {
+        {"every pixel opaque",
+         [](int x, int) {
+             return Color{static_cast<std::uint8_t>(x), 0, 0, 255};
+         },
+         true},
+        {"one pixel at 254",
+         [](int x, int y) {
+             return Color{0, 0, 0, static_cast<std::uint8_t>(x == 9 && y == 7 ? 254 : 255)};
+         },
+         false},
+        {"fully transparent",
+         [](int, int) {
+             return Color{255, 255, 255, 0};
+         },
+         false},
+    };
+    for (const Case& c : cases) {
+        sdltest::writePng(dir.file("p.png"), 10, 8, c.paint);
+        const eng::DecodedPicture p = eng::loadPng(dir.file("p.png"));
+        ASSERT_NE(p.surface, nullptr) << c.label << ": " << p.error;
+        EXPECT_EQ(p.opaque, c.opaque) << c.label;
+    }
+
+    // Pixels without alpha are opaque, unless a colour key makes one transparent.
+    eng::SdlSurfacePtr rgb(SDL_CreateRGBSurfaceWithFormat(0, 4, 4, 24, SDL_PIXELFORMAT_RGB24));
+    ASSERT_NE(rgb, nullptr);
+    EXPECT_TRUE(eng::isOpaque(*rgb));
+    SDL_SetColorKey(rgb.get(), SDL_TRUE, SDL_MapRGB(rgb->format, 0, 0, 0));
+    EXPECT_FALSE(eng::isOpaque(*rgb));
 }
 
 }  // namespace
