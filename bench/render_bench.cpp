@@ -107,15 +107,30 @@ void BM_BareSdlLoopOfTheSameSprites(benchmark::State& state) {
 }
 BENCHMARK(BM_BareSdlLoopOfTheSameSprites)->Unit(benchmark::kMillisecond);
 
+// Successive shots of one scene, as the runner takes them: one camera for the run.
 void BM_Screenshot(benchmark::State& state) {
     KissFrame kiss;
     const std::string file =
         (std::filesystem::temp_directory_path() / "mistletoe_bench_shot.png").string();
+    eng::ScreenshotCamera camera(kiss.fonts);
+    camera.save(*kiss.engine, file);
+    for (auto _ : state)
+        camera.save(*kiss.engine, file);
+    state.counters["bytes"] = static_cast<double>(std::filesystem::file_size(file));
+    std::filesystem::remove(file);
+}
+BENCHMARK(BM_Screenshot)->Unit(benchmark::kMillisecond);
+
+// A shot with a camera of its own: every picture decoded again.
+void BM_ScreenshotWithAFreshCamera(benchmark::State& state) {
+    KissFrame kiss;
+    const std::string file =
+        (std::filesystem::temp_directory_path() / "mistletoe_bench_fresh_shot.png").string();
     for (auto _ : state)
         eng::saveScreenshot(*kiss.engine, kiss.fonts, file);
     std::filesystem::remove(file);
 }
-BENCHMARK(BM_Screenshot)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ScreenshotWithAFreshCamera)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -564,4 +564,76 @@ TEST(Opacity, IsFoundOnceFromThePixelsWhenAPictureIsDecoded) {
     EXPECT_FALSE(eng::isOpaque(*rgb));
 }
 
+// --- screenshots ---
+
+class Screenshots : public Render {
+  protected:
+    // A scene of pictures and a half-faded one, over the white backdrop.
+    void buildScene() {
+        put(*layer_, eng::Sprite::create("corner.png"), {200, 300});
+        put(*layer_, eng::Sprite::create("halves.png"), {500, 700})->setOpacity(140);
+        put(*layer_, eng::Sprite::create("red.png"), {384, 512})->setRotation(30);
+    }
+    std::string shot(const std::string& name) { return dir_.file("shots/" + name); }
+};
+
+TEST_F(Screenshots, HoldTheCanvasPixelsExactly) {
+    buildScene();
+    std::filesystem::create_directories(dir_.file("shots"));
+    eng::ScreenshotCamera camera(fonts_);
+    ASSERT_TRUE(camera.save(*env_->engine, shot("a.png")));
+    draw(768, 1024);  // the same frame on a canvas of the test's own
+
+    eng::SdlSurfacePtr saved(IMG_Load(shot("a.png").c_str()));
+    ASSERT_NE(saved, nullptr) << IMG_GetError();
+    ASSERT_EQ(saved->w, 768);
+    ASSERT_EQ(saved->h, 1024);
+    eng::SdlSurfacePtr rgba(SDL_ConvertSurfaceFormat(saved.get(), SDL_PIXELFORMAT_RGBA32, 0));
+    ASSERT_NE(rgba, nullptr);
+    int differing = 0;
+    for (int y = 0; y < 1024; ++y) {
+        const auto* row = static_cast<const Uint8*>(rgba->pixels) + y * rgba->pitch;
+        for (int x = 0; x < 768; ++x) {
+            const Color c = canvas_->pixel(x, y);
+            const Uint8* p = row + x * 4;
+            differing += p[0] != c.r || p[1] != c.g || p[2] != c.b || p[3] != c.a;
+        }
+    }
+    EXPECT_EQ(differing, 0);
+}
+
+TEST_F(Screenshots, OfOneSceneDecodeItsPicturesOnceAndKeepTheReleaseRule) {
+    buildScene();
+    std::filesystem::create_directories(dir_.file("shots"));
+    eng::ScreenshotCamera camera(fonts_);
+    ASSERT_TRUE(camera.save(*env_->engine, shot("0.png")));
+    const std::uint64_t loads = camera.renderer()->loads();
+    EXPECT_EQ(loads, 4u);  // the backdrop and three pictures
+    for (std::uint64_t i = 0; i < 2 * eng::SdlRenderer::kKeepFrames + 1; ++i) {
+        env_->engine->frame(10'000);
+        ASSERT_TRUE(camera.save(*env_->engine, shot("n.png")));
+    }
+    EXPECT_EQ(camera.renderer()->loads(), loads);
+
+    // Another scene: its pictures are decoded, those no live scene names are released.
+    eng::Layer* next = newScene();
+    put(*next, eng::Sprite::create("dial.png"), {384, 512});
+    director().replaceScene(std::move(scene_));
+    for (std::uint64_t i = 0; i < 2 * eng::SdlRenderer::kKeepFrames + 1; ++i)
+        ASSERT_TRUE(camera.save(*env_->engine, shot("n.png")));
+    EXPECT_EQ(camera.renderer()->loads(), loads + 1);
+    EXPECT_TRUE(camera.renderer()->isCached("dial.png"));
+    EXPECT_FALSE(camera.renderer()->isCached("corner.png"));
+}
+
+TEST_F(Screenshots, ThatCannotBeWrittenFailAndLeaveNoFile) {
+    eng::ScreenshotCamera camera(fonts_);
+    EXPECT_FALSE(camera.save(*env_->engine, dir_.file("no such folder/a.png")));
+    EXPECT_FALSE(std::filesystem::exists(dir_.file("no such folder/a.png")));
+    // A folder where the file should be.
+    std::filesystem::create_directories(dir_.file("taken.png"));
+    EXPECT_FALSE(camera.save(*env_->engine, dir_.file("taken.png")));
+    EXPECT_TRUE(std::filesystem::is_directory(dir_.file("taken.png")));
+}
+
 }  // namespace
