@@ -5,6 +5,7 @@
 
 #include <array>
 #include <climits>
+#include <cstring>
 
 #include "engine/core/resources.h"
 
@@ -19,6 +20,43 @@ namespace {
 struct RwCloser {
     void operator()(SDL_RWops* rw) const { SDL_RWclose(rw); }
 };
+
+// SDL_image's PNG reader ignores short reads, so libpng goes on parsing whatever its buffer
+// held: a file cut inside a chunk can loop for ever. This source reads zeros past the end, and
+// libpng stops at the invalid chunk they make. (A whole file may be read past its end too.)
+struct GuardedSource {
+    SDL_RWops* inner = nullptr;
+};
+
+GuardedSource& guard(SDL_RWops* rw) {
+    return *static_cast<GuardedSource*>(rw->hidden.unknown.data1);
+}
+
+Sint64 guardedSize(SDL_RWops* rw) {
+    return SDL_RWsize(guard(rw).inner);
+}
+
+Sint64 guardedSeek(SDL_RWops* rw, Sint64 offset, int whence) {
+    return SDL_RWseek(guard(rw).inner, offset, whence);
+}
+
+size_t guardedRead(SDL_RWops* rw, void* out, size_t size, size_t count) {
+    GuardedSource& g = guard(rw);
+    const size_t got = SDL_RWread(g.inner, out, size, count);
+    if (got < count) {
+        std::memset(static_cast<unsigned char*>(out) + got * size, 0, (count - got) * size);
+    }
+    return got;
+}
+
+size_t guardedWrite(SDL_RWops*, const void*, size_t, size_t) {
+    return 0;
+}
+
+int guardedClose(SDL_RWops* rw) {
+    SDL_FreeRW(rw);
+    return 0;
+}
 
 bool allAlphaOpaque(SDL_Surface& s) {
     // Read as RGBA32 so every layout is scanned alike.
@@ -74,7 +112,20 @@ DecodedPicture decodePng(SDL_RWops* source) {
         out.error = SDL_GetError();
         return out;
     }
-    out.surface.reset(IMG_LoadTyped_RW(rw.get(), 0, "PNG"));
+    GuardedSource guardedSource{rw.get()};
+    SDL_RWops* guarded = SDL_AllocRW();
+    if (!guarded) {
+        out.error = SDL_GetError();
+        return out;
+    }
+    guarded->type = SDL_RWOPS_UNKNOWN;
+    guarded->size = guardedSize;
+    guarded->seek = guardedSeek;
+    guarded->read = guardedRead;
+    guarded->write = guardedWrite;
+    guarded->close = guardedClose;
+    guarded->hidden.unknown.data1 = &guardedSource;
+    out.surface.reset(IMG_LoadTyped_RW(guarded, 1, "PNG"));
     if (!out.surface) {
         out.error = IMG_GetError();
         return out;

@@ -383,6 +383,24 @@ std::string withSides(const std::string& good, std::uint32_t w, std::uint32_t h)
     return s;
 }
 
+// A 3 x 3 palette picture with a transparency chunk, cut inside that chunk.
+std::string paletteCutInItsTransparency(const std::string&) {
+    std::string png = "\x89PNG\r\n\x1a\n";
+    auto chunk = [&](const char* type, const std::string& data) {
+        for (int i = 0; i < 4; ++i)
+            png += static_cast<char>(data.size() >> (24 - 8 * i));
+        const std::string body = type + data;
+        png += body;
+        const Uint32 crc = SDL_crc32(0, body.data(), body.size());
+        for (int i = 0; i < 4; ++i)
+            png += static_cast<char>(crc >> (24 - 8 * i));
+    };
+    chunk("IHDR", std::string("\0\0\0\x03\0\0\0\x03\x08\x03\0\0\0", 13));
+    chunk("PLTE", std::string("\xff\0\0\0\xff\0\0\0\xff", 9));
+    chunk("tRNS", std::string("\xff\0\x80", 3));
+    return png.substr(0, png.size() - 5);
+}
+
 const BadPicture kBadPictures[] = {
     {"HeaderClaiming65536Square",
      [](const std::string& g) { return withSides(g, 65536, 65536); },
@@ -409,6 +427,7 @@ const BadPicture kBadPictures[] = {
      [](const std::string& g) { return withSides(g, 100, 90); },
      "is corrupt (",
      {100, 90}},
+    {"CutInsideAChunk", paletteCutInItsTransparency, "is corrupt (", {3, 3}},
     {"NotAPictureAtAll",
      [](const std::string&) { return std::string("<svg>not a PNG, though named one</svg>"); },
      "is not a readable PNG: drawn as a 64x64 stand-in",
