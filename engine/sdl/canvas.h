@@ -29,8 +29,9 @@ class Canvas {
     int height() const;
     // The colour at a pixel (origin top left), after every queued drawing is done.
     Color pixel(int x, int y) const;
-    // Writes the canvas as an 8-bit RGBA PNG through libpng at fast compression. False, with
-    // the reason in `error` and no file left behind, when that failed.
+    // Writes the canvas as an 8-bit RGBA PNG, unfiltered rows at zlib's fastest level in strips
+    // compressed side by side, framed by libpng. False, with the reason in `error` and no file
+    // left behind, when that failed.
     bool savePng(const std::string& file, std::string* error = nullptr) const;
 
   private:

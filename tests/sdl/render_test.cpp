@@ -655,4 +655,43 @@ TEST_F(Screenshots, ThatCannotBeWrittenFailAndLeaveNoFile) {
     EXPECT_TRUE(std::filesystem::is_directory(dir_.file("taken.png")));
 }
 
+TEST(CanvasPng, ReadsBackAsTheSamePixelsAtAnySize) {
+    eng::SdlLibraries libraries{0};
+    sdltest::TempDir dir;
+    struct Case {
+        int width, height;
+    };
+    // Fewer rows than compressed strips, odd sizes, and a screen.
+    for (const Case c : {Case{1, 1}, Case{7, 3}, Case{33, 17}, Case{768, 1024}}) {
+        eng::Canvas canvas(c.width, c.height);
+        ASSERT_TRUE(canvas.ok());
+        SDL_Renderer* r = canvas.renderer();
+        for (int y = 0; y < c.height; ++y) {
+            for (int x = 0; x < c.width; ++x) {
+                SDL_SetRenderDrawColor(r, static_cast<Uint8>(x * 37 + y),
+                                       static_cast<Uint8>(y * 11), static_cast<Uint8>((x ^ y) * 5),
+                                       255);
+                if ((x + y) % 3 == 0 || c.width < 100) SDL_RenderDrawPoint(r, x, y);
+            }
+        }
+        const std::string file = dir.file("c.png");
+        std::string error;
+        ASSERT_TRUE(canvas.savePng(file, &error)) << error;
+        eng::SdlSurfacePtr saved(IMG_Load(file.c_str()));
+        ASSERT_NE(saved, nullptr) << c.width << "x" << c.height << ": " << IMG_GetError();
+        eng::SdlSurfacePtr rgba(SDL_ConvertSurfaceFormat(saved.get(), SDL_PIXELFORMAT_RGBA32, 0));
+        ASSERT_EQ(rgba->w, c.width);
+        ASSERT_EQ(rgba->h, c.height);
+        int differing = 0;
+        for (int y = 0; y < c.height; ++y) {
+            for (int x = 0; x < c.width; ++x) {
+                const Uint8* p = static_cast<const Uint8*>(rgba->pixels) + y * rgba->pitch + x * 4;
+                const Color want = canvas.pixel(x, y);
+                differing += p[0] != want.r || p[1] != want.g || p[2] != want.b || p[3] != want.a;
+            }
+        }
+        EXPECT_EQ(differing, 0) << c.width << "x" << c.height;
+    }
+}
+
 }  // namespace
