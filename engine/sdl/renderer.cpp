@@ -1,7 +1,6 @@
 #include "engine/sdl/renderer.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 #include <SDL_ttf.h>
 
 #include <algorithm>
@@ -21,8 +20,6 @@ namespace {
 
 constexpr int kStandInSide = 64;
 constexpr int kStandInCell = 8;
-
-using SurfacePtr = SdlSurfacePtr;
 
 SdlTexturePtr toTexture(SDL_Renderer* target, SDL_Surface* surface) {
     SdlTexturePtr texture(SDL_CreateTextureFromSurface(target, surface));
@@ -132,7 +129,7 @@ SdlRenderer::Texture& SdlRenderer::picture(const std::string& name) {
 SDL_Texture* SdlRenderer::standIn() {
     if (standIn_) return standIn_.get();
     // A magenta checker nobody can mistake for art.
-    SurfacePtr s(
+    SdlSurfacePtr s(
         SDL_CreateRGBSurfaceWithFormat(0, kStandInSide, kStandInSide, 32, SDL_PIXELFORMAT_RGBA32));
     if (!s) return nullptr;
     for (int y = 0; y < kStandInSide; y += kStandInCell) {
@@ -324,7 +321,7 @@ SDL_Texture* SdlRenderer::textTexture(const std::string& font, int pixelSize,
         ++loads_;
         if (auto path = resources_.path(font)) {
             if (TTF_Font* f = fonts_.get(*path, pixelSize)) {
-                SurfacePtr s(
+                SdlSurfacePtr s(
                     TTF_RenderUTF8_Blended(f, text.c_str(), SDL_Color{255, 255, 255, 255}));
                 if (s) t.texture = toTexture(target_, s.get());
             }
