@@ -100,15 +100,16 @@ int main(int argc, char** argv) {
     // engine's fixed-width measure, so traces stay the same on every machine.
     eng::SdlLibraries libraries(0);
     eng::FontCache fonts;
-    options.screenshot = [&fonts](eng::Engine& engine, const std::string& file) {
-        return eng::saveScreenshot(engine, fonts, file);
+    eng::ScreenshotCamera camera(fonts);
+    options.screenshot = [&camera](eng::Engine& engine, const std::string& file) {
+        return camera.save(engine, file);
     };
     if (line.shotPeriod > 0) {
         const std::string shotDir = line.shotDir;
         std::error_code ec;
         std::filesystem::create_directories(shotDir, ec);
         const eng::Micros period = std::max<eng::Micros>(1, eng::toMicros(line.shotPeriod));
-        options.onFrame = [&fonts, shotDir, period,
+        options.onFrame = [&camera, shotDir, period,
                            next = eng::Micros{0}](eng::Engine& engine) mutable {
             if (engine.now() < next) return;
             while (next <= engine.now())
@@ -116,7 +117,7 @@ int main(int argc, char** argv) {
             char name[32];
             std::snprintf(name, sizeof name, "%08.3f.png", eng::toSeconds(engine.now()));
             const std::string file = (std::filesystem::path(shotDir) / name).string();
-            if (!eng::saveScreenshot(engine, fonts, file)) {
+            if (!camera.save(engine, file)) {
                 std::fprintf(stderr, "screenshot %s could not be saved\n", file.c_str());
             }
         };

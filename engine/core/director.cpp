@@ -113,11 +113,15 @@ float Director::fadeProgress() const {
     return static_cast<float>(fadeElapsed_) / static_cast<float>(fadeLength_);
 }
 
+const Scene* Director::shownScene() const {
+    const float f = fadeProgress();
+    return f >= 0 && f < 0.5f ? leaving_.get() : running_.get();
+}
+
 void Director::render(Renderer& renderer) const {
     // A fade shows the old scene darkening for its first half, then the new one brightening.
     const float f = fadeProgress();
-    const Scene* shown = f >= 0 && f < 0.5f ? leaving_.get() : running_.get();
-    if (shown) shown->visit(renderer, Affine{});
+    if (const Scene* shown = shownScene()) shown->visit(renderer, Affine{});
     if (f >= 0) renderer.drawVeil(f < 0.5f ? f * 2 : (1 - f) * 2);
 }
 

@@ -78,6 +78,8 @@ class Director {
     Scene* runningScene() const { return running_.get(); }
     // The scene fading out, while a fade runs.
     Scene* leavingScene() const { return leaving_.get(); }
+    // The scene a frame draws: during a fade's first half the leaving one, else the running one.
+    const Scene* shownScene() const;
     bool isFading() const { return leaving_ != nullptr || pendingFade_; }
     // True from a fade's request to its end.
     bool touchesBlocked() const { return isFading(); }

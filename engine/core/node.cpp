@@ -159,16 +159,37 @@ TouchListener* Node::addTouchListener(std::unique_ptr<TouchListener> listener) {
     return raw;
 }
 
+namespace {
+// The draw order of every parent on the path being visited, end to end, kept between frames:
+// once it has grown, drawing a scene allocates nothing.
+std::vector<const Node*>& drawOrder() {
+    static thread_local std::vector<const Node*> order;
+    return order;
+}
+}  // namespace
+
 void Node::visit(Renderer& renderer, const Affine& parentToWorld) const {
     if (!visible_) return;
     const Affine world = parentToWorld * nodeToParent();
-    const auto kids = sortedChildren();
-    auto it = kids.begin();
-    for (; it != kids.end() && (*it)->localZ() < 0; ++it)
-        (*it)->visit(renderer, world);
+    auto& order = drawOrder();
+    const std::size_t begin = order.size();
+    for (const auto& c : children_)
+        order.push_back(c.get());
+    // Arrival ranks are unique, so this in-place sort gives the stable (z, arrival) order.
+    std::sort(order.begin() + static_cast<std::ptrdiff_t>(begin), order.end(),
+              [](const Node* a, const Node* b) {
+                  return a->localZ_ != b->localZ_ ? a->localZ_ < b->localZ_
+                                                  : a->arrival_ < b->arrival_;
+              });
+    const std::size_t end = order.size();
+    // By index: the children's visits grow the list behind this range.
+    std::size_t i = begin;
+    for (; i < end && order[i]->localZ() < 0; ++i)
+        order[i]->visit(renderer, world);
     draw(renderer, world);
-    for (; it != kids.end(); ++it)
-        (*it)->visit(renderer, world);
+    for (; i < end; ++i)
+        order[i]->visit(renderer, world);
+    order.resize(begin);
 }
 
 Layer::Layer() {

@@ -8,22 +8,40 @@
 
 namespace eng {
 
-std::optional<Size> readPngSize(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::array<unsigned char, 24> h{};
-    if (!in.read(reinterpret_cast<char*>(h.data()), h.size())) return std::nullopt;
+PngHeader parsePngHeader(const unsigned char* h, std::size_t size) {
+    PngHeader header;
+    header.status = PngHeader::Status::NotPng;
+    if (!h || size < 24) return header;
     static constexpr unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
     for (int i = 0; i < 8; ++i) {
-        if (h[i] != kSignature[i]) return std::nullopt;
+        if (h[i] != kSignature[i]) return header;
     }
-    if (h[12] != 'I' || h[13] != 'H' || h[14] != 'D' || h[15] != 'R') return std::nullopt;
+    if (h[12] != 'I' || h[13] != 'H' || h[14] != 'D' || h[15] != 'R') return header;
     auto be32 = [&](int at) {
         return (std::uint32_t{h[at]} << 24) | (std::uint32_t{h[at + 1]} << 16) |
                (std::uint32_t{h[at + 2]} << 8) | std::uint32_t{h[at + 3]};
     };
-    const std::uint32_t w = be32(16), ht = be32(20);
-    if (w == 0 || ht == 0 || w > 1u << 16 || ht > 1u << 16) return std::nullopt;
-    return Size{static_cast<float>(w), static_cast<float>(ht)};
+    header.width = be32(16);
+    header.height = be32(20);
+    if (header.width == 0 || header.height == 0) return header;
+    header.status = header.width > kMaxPictureSide || header.height > kMaxPictureSide
+                        ? PngHeader::Status::TooLarge
+                        : PngHeader::Status::Ok;
+    return header;
+}
+
+PngHeader readPngHeader(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return {};
+    std::array<unsigned char, 24> h{};
+    in.read(reinterpret_cast<char*>(h.data()), h.size());
+    return parsePngHeader(h.data(), static_cast<std::size_t>(in.gcount()));
+}
+
+std::optional<Size> readPngSize(const std::string& path) {
+    const PngHeader h = readPngHeader(path);
+    if (h.status != PngHeader::Status::Ok) return std::nullopt;
+    return Size{static_cast<float>(h.width), static_cast<float>(h.height)};
 }
 
 bool isSafeResourceName(std::string_view name) {
@@ -72,11 +90,24 @@ const Resources::PictureInfo& Resources::picture(std::string_view name) {
     const std::string key(name);
     PictureInfo info{kStandInSize, false};
     if (auto p = path(name)) {
-        if (auto size = readPngSize(*p)) {
-            info = {*size, true};
-        } else {
-            engineLog("missing picture %s: drawn as a %gx%g stand-in", key.c_str(),
-                      kStandInSize.width, kStandInSize.height);
+        const PngHeader h = readPngHeader(*p);
+        const float w = kStandInSize.width, ht = kStandInSize.height;
+        switch (h.status) {
+            case PngHeader::Status::Ok:
+                info = {{static_cast<float>(h.width), static_cast<float>(h.height)}, true};
+                break;
+            case PngHeader::Status::Missing:
+                engineLog("missing picture %s: drawn as a %gx%g stand-in", key.c_str(), w, ht);
+                break;
+            case PngHeader::Status::NotPng:
+                engineLog("picture %s is not a readable PNG: drawn as a %gx%g stand-in",
+                          key.c_str(), w, ht);
+                break;
+            case PngHeader::Status::TooLarge:
+                engineLog(
+                    "picture %s is too large (%ux%u, at most %ux%u): drawn as a %gx%g stand-in",
+                    key.c_str(), h.width, h.height, kMaxPictureSide, kMaxPictureSide, w, ht);
+                break;
         }
     }
     return pictures_.emplace(key, info).first->second;

@@ -2,6 +2,8 @@
 // uses.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -12,7 +14,25 @@
 
 namespace eng {
 
-// Width and height from a PNG file's header (IHDR); nothing when the file is not a readable PNG.
+// The largest picture side the game loads, checked from the header before anything is decoded:
+// several times any picture of ours, and a decoded picture stays within 64 MB.
+inline constexpr std::uint32_t kMaxPictureSide = 4096;
+
+// What a PNG file's first 24 bytes (signature and IHDR) say about it.
+struct PngHeader {
+    enum class Status {
+        Ok,
+        Missing,   // no such file, or it cannot be opened
+        NotPng,    // too short, no PNG signature, no IHDR first, or a side of 0
+        TooLarge,  // a side above kMaxPictureSide
+    };
+    Status status = Status::Missing;
+    std::uint32_t width = 0;
+    std::uint32_t height = 0;
+};
+PngHeader parsePngHeader(const unsigned char* bytes, std::size_t size);
+PngHeader readPngHeader(const std::string& path);
+// Width and height of a PNG the game can load; nothing for any other header.
 std::optional<Size> readPngSize(const std::string& path);
 
 // Whether a resource name stays inside the folder: relative, no "..", no empty name.
@@ -34,10 +54,11 @@ class Resources {
     // Full path of an existing resource file, or nothing with an engine line naming the file.
     std::optional<std::string> existingPath(std::string_view name);
 
-    // A picture's size; the stand-in size, with one engine line, when it is missing.
+    // A picture's size; the stand-in size, with one engine line naming what is wrong, when it is
+    // missing, not a PNG or too large.
     // Sizes are read once per name and cached.
     Size pictureSize(std::string_view name);
-    // Whether a picture exists and is readable (no log line).
+    // Whether a picture exists and its header is one the game can load (no log line).
     bool hasPicture(std::string_view name);
 
   private:

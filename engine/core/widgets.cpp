@@ -40,7 +40,8 @@ std::string MenuItemImage::pictureName() const {
 
 void MenuItemImage::draw(Renderer& renderer, const Affine& world) const {
     const Size s = contentSize();
-    renderer.drawPicture(pictureName(), world, s, {0, 0, s.width, s.height}, opacity());
+    const std::string& shown = selected_state_ && !selected_.empty() ? selected_ : normal_;
+    renderer.drawPicture(shown, world, s, {0, 0, s.width, s.height}, opacity());
 }
 
 // --- menus ---

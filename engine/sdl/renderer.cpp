@@ -1,18 +1,18 @@
 #include "engine/sdl/renderer.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 #include <SDL_ttf.h>
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
 #include <numbers>
-#include <unordered_set>
 
 #include "engine/core/log.h"
+#include "engine/core/particles.h"
 #include "engine/core/widgets.h"
 #include "engine/sdl/fonts.h"
+#include "engine/sdl/pictures.h"
 
 namespace eng {
 
@@ -21,26 +21,10 @@ namespace {
 constexpr int kStandInSide = 64;
 constexpr int kStandInCell = 8;
 
-struct SurfaceDeleter {
-    void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
-};
-using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
-
 SdlTexturePtr toTexture(SDL_Renderer* target, SDL_Surface* surface) {
     SdlTexturePtr texture(SDL_CreateTextureFromSurface(target, surface));
     if (texture) SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_BLEND);
     return texture;
-}
-
-// Every picture name a node shows or can show, hidden nodes included.
-void collectPictures(const Node& node, std::unordered_set<std::string>& out) {
-    out.insert(node.pictureName());
-    if (const auto* item = dynamic_cast<const MenuItemImage*>(&node)) {
-        out.insert(item->normalPicture());
-        out.insert(item->selectedPicture());
-    }
-    for (const auto& child : node.children())
-        collectPictures(*child, out);
 }
 
 }  // namespace
@@ -73,6 +57,7 @@ void SdlRenderer::renderFrame(const Director& director) {
                         static_cast<int>(std::lround(design.width * scale_)),
                         static_cast<int>(std::lround(design.height * scale_))};
     area_[0] = area.x, area_[1] = area.y, area_[2] = area.w, area_[3] = area.h;
+    shown_ = director.shownScene();
     if (area.w > 0 && area.h > 0) {
         // Nothing is drawn into the bars, whatever lies outside the design area.
         SDL_RenderSetClipRect(target_, &area);
@@ -84,26 +69,57 @@ void SdlRenderer::renderFrame(const Director& director) {
 }
 
 void SdlRenderer::release(const Director& director) {
-    std::unordered_set<std::string> named;
-    if (const Scene* s = director.runningScene()) collectPictures(*s, named);
-    if (const Scene* s = director.leavingScene()) collectPictures(*s, named);
+    const Scene* running = director.runningScene();
+    const Scene* leaving = director.leavingScene();
+    for (auto& [name, t] : pictures_)
+        t.named = t.drawnIn && (t.drawnIn == running || t.drawnIn == leaving);
+    if (running) markNamed(*running);
+    if (leaving) markNamed(*leaving);
     auto stale = [&](const Texture& t) { return frame_ - t.lastDrawn > kKeepFrames; };
-    std::erase_if(pictures_, [&](const auto& entry) {
-        return stale(entry.second) && !named.contains(entry.first);
-    });
+    std::erase_if(pictures_,
+                  [&](const auto& entry) { return stale(entry.second) && !entry.second.named; });
     std::erase_if(texts_, [&](const auto& entry) { return stale(entry.second); });
+}
+
+void SdlRenderer::markNamed(const Node& node) {
+    // Every picture a node shows or can show, hidden nodes included.
+    auto mark = [&](const std::string& name) {
+        if (auto it = pictures_.find(name); it != pictures_.end()) it->second.named = true;
+    };
+    // By reference from each kind that shows one: pictureName() would copy every name.
+    if (const auto* sprite = dynamic_cast<const Sprite*>(&node)) {
+        mark(sprite->picture());
+    } else if (const auto* item = dynamic_cast<const MenuItemImage*>(&node)) {
+        mark(item->normalPicture());
+        mark(item->selectedPicture());
+    } else if (const auto* bar = dynamic_cast<const ProgressTimer*>(&node)) {
+        mark(bar->picture());
+    } else if (const auto* effect = dynamic_cast<const ParticleSystem*>(&node)) {
+        mark(effect->config().texture);
+    }
+    for (const auto& child : node.children())
+        markNamed(*child);
 }
 
 SdlRenderer::Texture& SdlRenderer::picture(const std::string& name) {
     if (auto it = pictures_.find(name); it != pictures_.end()) return it->second;
     Texture t;
-    // A missing picture was reported when its node took its size; it is drawn as the stand-in.
+    // A missing, unreadable or oversized picture was reported when its node took its size; it
+    // is drawn as the stand-in.
     if (isSafeResourceName(name) && resources_.hasPicture(name)) {
         if (auto path = resources_.path(name)) {
-            SurfacePtr surface(IMG_Load(path->c_str()));
-            if (surface) t.texture = toTexture(target_, surface.get());
-            if (!t.texture) {
-                engineLog("picture %s could not be loaded: %s", name.c_str(), SDL_GetError());
+            ++loads_;
+            DecodedPicture decoded = loadPng(*path);
+            if (!decoded.surface) {
+                engineLog("picture %s is corrupt (%s): drawn as a stand-in", name.c_str(),
+                          decoded.error.c_str());
+            } else {
+                t.texture = toTexture(target_, decoded.surface.get());
+                t.opaque = decoded.opaque;
+                if (!t.texture) {
+                    engineLog("picture %s could not be made a texture: %s", name.c_str(),
+                              SDL_GetError());
+                }
             }
         }
     }
@@ -113,7 +129,7 @@ SdlRenderer::Texture& SdlRenderer::picture(const std::string& name) {
 SDL_Texture* SdlRenderer::standIn() {
     if (standIn_) return standIn_.get();
     // A magenta checker nobody can mistake for art.
-    SurfacePtr s(
+    SdlSurfacePtr s(
         SDL_CreateRGBSurfaceWithFormat(0, kStandInSide, kStandInSide, 32, SDL_PIXELFORMAT_RGBA32));
     if (!s) return nullptr;
     for (int y = 0; y < kStandInSide; y += kStandInCell) {
@@ -139,18 +155,17 @@ void SdlRenderer::toPixel(const Affine& world, Vec2 content, float& x, float& y)
 void SdlRenderer::drawFan(SDL_Texture* texture, const Affine& world, Size contentSize,
                           const Vec2* points, int count, std::uint8_t opacity) {
     if (count < 3) return;
-    std::vector<SDL_Vertex> vertices(static_cast<std::size_t>(count));
-    std::vector<int> indices;
-    indices.reserve(static_cast<std::size_t>(count - 2) * 3);
+    vertices_.resize(static_cast<std::size_t>(count));
+    indices_.clear();
     for (int i = 0; i < count; ++i) {
-        SDL_Vertex& v = vertices[static_cast<std::size_t>(i)];
+        SDL_Vertex& v = vertices_[static_cast<std::size_t>(i)];
         toPixel(world, points[i], v.position.x, v.position.y);
         v.color = {255, 255, 255, opacity};
         // Texture rows run top down; content rows bottom up.
         v.tex_coord = {points[i].x / contentSize.width, 1 - points[i].y / contentSize.height};
-        if (i >= 2) indices.insert(indices.end(), {0, i - 1, i});
+        if (i >= 2) indices_.insert(indices_.end(), {0, i - 1, i});
     }
-    submit(texture, vertices, indices, turns(world));
+    submit(texture, turns(world));
 }
 
 bool SdlRenderer::turns(const Affine& world) {
@@ -159,10 +174,10 @@ bool SdlRenderer::turns(const Affine& world) {
     return std::fabs(world.b) > noise || std::fabs(world.c) > noise;
 }
 
-void SdlRenderer::drawRegion(SDL_Texture* texture, const Affine& world, Size contentSize,
-                             Rect region, std::uint8_t opacity) {
+void SdlRenderer::drawRegion(SDL_Texture* texture, bool opaque, const Affine& world,
+                             Size contentSize, Rect region, std::uint8_t opacity) {
     if (!turns(world)) {
-        copyRegion(texture, world, contentSize, region, opacity);
+        copyRegion(texture, opaque, world, contentSize, region, opacity);
         return;
     }
     const Vec2 quad[4] = {
@@ -174,8 +189,8 @@ void SdlRenderer::drawRegion(SDL_Texture* texture, const Affine& world, Size con
     drawFan(texture, world, contentSize, quad, 4, opacity);
 }
 
-void SdlRenderer::copyRegion(SDL_Texture* texture, const Affine& world, Size contentSize,
-                             Rect region, std::uint8_t opacity) {
+void SdlRenderer::copyRegion(SDL_Texture* texture, bool opaque, const Affine& world,
+                             Size contentSize, Rect region, std::uint8_t opacity) {
     int tw = 0, th = 0;
     if (!texture || SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th) != 0) return;
     // The region in texture pixels (rows top down).
@@ -198,17 +213,23 @@ void SdlRenderer::copyRegion(SDL_Texture* texture, const Affine& world, Size con
     const SDL_FRect dst{std::min(x0, x1), std::min(y0, y1), std::fabs(x1 - x0), std::fabs(y1 - y0)};
     SDL_SetTextureColorMod(texture, 255, 255, 255);
     SDL_SetTextureAlphaMod(texture, opacity);
+    // Blending an opaque picture at full opacity gives its own pixels: a plain copy is exact.
+    SDL_SetTextureBlendMode(texture,
+                            opaque && opacity == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_RenderCopyExF(target_, texture, &src, &dst, 0, nullptr,
                       static_cast<SDL_RendererFlip>(flip));
 }
 
-void SdlRenderer::submit(SDL_Texture* texture, const std::vector<SDL_Vertex>& vertices,
-                         const std::vector<int>& indices, bool turned) {
+void SdlRenderer::submit(SDL_Texture* texture, bool turned) {
+    const auto& vertices = vertices_;
+    const auto& indices = indices_;
     const int count = static_cast<int>(vertices.size());
     if (texture) {
-        // Vertex colours carry opacity and tint here; a copy may have left the texture modulated.
+        // Vertex colours carry opacity and tint here; a copy may have left the texture modulated
+        // or unblended.
         SDL_SetTextureColorMod(texture, 255, 255, 255);
         SDL_SetTextureAlphaMod(texture, 255);
+        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     }
     if (!turned) {
         SDL_RenderGeometry(target_, texture, vertices.data(), count, indices.data(),
@@ -219,8 +240,8 @@ void SdlRenderer::submit(SDL_Texture* texture, const std::vector<SDL_Vertex>& ve
     // axis-aligned rectangle as a plain copy of the texture's rectangle, which stretches a
     // quarter-turned picture. A zero-area triangle between them (it draws nothing) keeps every
     // triangle a triangle.
-    std::vector<int> apart;
-    apart.reserve(indices.size() * 2);
+    std::vector<int>& apart = apart_;
+    apart.clear();
     for (std::size_t i = 0; i < indices.size(); i += 3) {
         if (i > 0) apart.insert(apart.end(), 3, indices[i]);
         apart.insert(apart.end(), indices.begin() + static_cast<std::ptrdiff_t>(i),
@@ -236,9 +257,12 @@ void SdlRenderer::drawPicture(const std::string& name, const Affine& world, Size
         crop.height <= 0) {
         return;
     }
-    Texture& t = picture(name);
-    t.lastDrawn = frame_;
-    drawRegion(t.texture ? t.texture.get() : standIn(), world, contentSize, crop, opacity);
+    Texture& t = drawn(picture(name));
+    if (t.texture) {
+        drawRegion(t.texture.get(), t.opaque, world, contentSize, crop, opacity);
+    } else {
+        drawRegion(standIn(), true, world, contentSize, crop, opacity);
+    }
 }
 
 void SdlRenderer::drawRadial(const std::string& name, const Affine& world, Size contentSize,
@@ -249,8 +273,7 @@ void SdlRenderer::drawRadial(const std::string& name, const Affine& world, Size 
         drawPicture(name, world, contentSize, {0, 0, w, h}, opacity);
         return;
     }
-    Texture& t = picture(name);
-    t.lastDrawn = frame_;
+    Texture& t = drawn(picture(name));
     // A fan around the centre: from 12 o'clock clockwise along the picture's border, through
     // each corner the sweep passes, to where the sweep ends.
     const float cx = w / 2, cy = h / 2;
@@ -282,23 +305,28 @@ void SdlRenderer::drawRadial(const std::string& name, const Affine& world, Size 
 
 SDL_Texture* SdlRenderer::textTexture(const std::string& font, int pixelSize,
                                       const std::string& text) {
-    std::string key = font;
+    // The key is built in a kept string: looking up a cached label allocates nothing.
+    std::string& key = textKey_;
+    key.assign(font);
     key += '\0';
-    key += std::to_string(pixelSize);
+    char digits[16];
+    const int n = std::snprintf(digits, sizeof digits, "%d", pixelSize);
+    key.append(digits, static_cast<std::size_t>(std::max(0, n)));
     key += '\0';
     key += text;
     auto it = texts_.find(key);
     if (it == texts_.end()) {
         Texture t;
         if (!isSafeResourceName(font)) return nullptr;
+        ++loads_;
         if (auto path = resources_.path(font)) {
             if (TTF_Font* f = fonts_.get(*path, pixelSize)) {
-                SurfacePtr s(
+                SdlSurfacePtr s(
                     TTF_RenderUTF8_Blended(f, text.c_str(), SDL_Color{255, 255, 255, 255}));
                 if (s) t.texture = toTexture(target_, s.get());
             }
         }
-        it = texts_.emplace(std::move(key), std::move(t)).first;
+        it = texts_.emplace(key, std::move(t)).first;
     }
     it->second.lastDrawn = frame_;
     return it->second.texture.get();
@@ -313,8 +341,8 @@ void SdlRenderer::drawText(const std::string& font, float fontSize, const std::s
     if (!texture) {
         // No font: the label's box as a stand-in.
         if (contentSize.width > 0 && contentSize.height > 0) {
-            drawRegion(standIn(), world, contentSize, {0, 0, contentSize.width, contentSize.height},
-                       opacity);
+            drawRegion(standIn(), true, world, contentSize,
+                       {0, 0, contentSize.width, contentSize.height}, opacity);
         }
         return;
     }
@@ -324,7 +352,7 @@ void SdlRenderer::drawText(const std::string& font, float fontSize, const std::s
     const Size size{static_cast<float>(tw) / scale_, static_cast<float>(th) / scale_};
     const Vec2 origin{(contentSize.width - size.width) / 2, (contentSize.height - size.height) / 2};
     const Affine placed = world * Affine{1, 0, 0, 1, origin.x, origin.y};
-    drawRegion(texture, placed, size, {0, 0, size.width, size.height}, opacity);
+    drawRegion(texture, false, placed, size, {0, 0, size.width, size.height}, opacity);
 }
 
 void SdlRenderer::drawParticles(const std::string& textureName, const Affine& world,
@@ -332,14 +360,13 @@ void SdlRenderer::drawParticles(const std::string& textureName, const Affine& wo
     if (particles.empty()) return;
     SDL_Texture* texture = nullptr;
     if (!textureName.empty()) {
-        Texture& t = picture(textureName);
-        t.lastDrawn = frame_;
+        Texture& t = drawn(picture(textureName));
         texture = t.texture.get();  // missing: plain coloured squares
     }
-    std::vector<SDL_Vertex> vertices;
-    std::vector<int> indices;
-    vertices.reserve(particles.size() * 4);
-    indices.reserve(particles.size() * 6);
+    std::vector<SDL_Vertex>& vertices = vertices_;
+    std::vector<int>& indices = indices_;
+    vertices.clear();
+    indices.clear();
     bool turned = turns(world);
     static constexpr float kUv[4][2] = {{0, 1}, {1, 1}, {1, 0}, {0, 0}};
     static constexpr float kCorner[4][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
@@ -362,7 +389,7 @@ void SdlRenderer::drawParticles(const std::string& textureName, const Affine& wo
         }
         indices.insert(indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
     }
-    if (!indices.empty()) submit(texture, vertices, indices, turned);
+    if (!indices.empty()) submit(texture, turned);
 }
 
 void SdlRenderer::drawVeil(float alpha) {

@@ -1,6 +1,8 @@
 // The desktop renderer: draws the engine's scenes through an SDL_Renderer (a window's, or the
 // software renderer on a surface for screenshots). The design area is letterboxed into the
-// renderer's output; pictures are loaded once through SDL2_image and cached.
+// renderer's output; pictures are loaded once through SDL2_image and cached, and those whose
+// every pixel is opaque are copied without blending when drawn at full opacity. Once the
+// pictures of a scene are loaded, a frame allocates nothing: every buffer is kept and reused.
 #pragma once
 
 #include <cstdint>
@@ -29,7 +31,9 @@ using SdlTexturePtr = std::unique_ptr<SDL_Texture, SdlTextureDeleter>;
 
 class SdlRenderer final : public Renderer {
   public:
-    // A picture no live scene names is released once it has not been drawn for this many frames.
+    // A picture is kept while a live scene names it or has drawn it (an animation's frames
+    // stay loaded while its scene lives); any other is released once it has not been drawn for
+    // this many frames.
     static constexpr std::uint64_t kKeepFrames = 60;
 
     // `target` stays owned by the caller and must outlive this renderer.
@@ -56,12 +60,23 @@ class SdlRenderer final : public Renderer {
     bool isCached(const std::string& picture) const { return pictures_.contains(picture); }
     std::size_t cachedPictures() const { return pictures_.size(); }
     std::size_t cachedTexts() const { return texts_.size(); }
+    // Pictures decoded and labels rendered so far (a cached one costs nothing).
+    std::uint64_t loads() const { return loads_; }
 
   private:
     struct Texture {
         SdlTexturePtr texture;  // null: the picture is missing and drawn as the stand-in
         std::uint64_t lastDrawn = 0;
+        bool opaque = false;             // every pixel opaque: copied unblended at full opacity
+        bool named = false;              // a live scene names it (found by the last release)
+        const Scene* drawnIn = nullptr;  // the scene shown when it was last drawn
     };
+    // Marks a cached picture drawn in this frame.
+    Texture& drawn(Texture& t) {
+        t.lastDrawn = frame_;
+        t.drawnIn = shown_;
+        return t;
+    }
     Texture& picture(const std::string& name);
     SDL_Texture* standIn();
     SDL_Texture* textTexture(const std::string& font, int pixelSize, const std::string& text);
@@ -72,18 +87,19 @@ class SdlRenderer final : public Renderer {
     void drawFan(SDL_Texture* texture, const Affine& world, Size contentSize, const Vec2* points,
                  int count, std::uint8_t opacity);
     void release(const Director& director);
+    void markNamed(const Node& node);
     // Whether `world` turns or shears. Pictures that keep the axes are copied, which is exact;
     // turned ones are drawn as triangles (SDL's software triangles drift by a pixel or more on
     // screen-sized pictures, so copying is the rule wherever it can be).
     static bool turns(const Affine& world);
     // The content rectangle `region` of a texture covering `contentSize`, drawn with `world`.
-    void drawRegion(SDL_Texture* texture, const Affine& world, Size contentSize, Rect region,
-                    std::uint8_t opacity);
+    void drawRegion(SDL_Texture* texture, bool opaque, const Affine& world, Size contentSize,
+                    Rect region, std::uint8_t opacity);
     // drawRegion for a world that keeps the axes: one exact copy, flipped as the scale says.
-    void copyRegion(SDL_Texture* texture, const Affine& world, Size contentSize, Rect region,
-                    std::uint8_t opacity);
-    void submit(SDL_Texture* texture, const std::vector<SDL_Vertex>& vertices,
-                const std::vector<int>& indices, bool turned);
+    void copyRegion(SDL_Texture* texture, bool opaque, const Affine& world, Size contentSize,
+                    Rect region, std::uint8_t opacity);
+    // Draws vertices_ and indices_ as triangles, blended.
+    void submit(SDL_Texture* texture, bool turned);
 
     SDL_Renderer* target_ = nullptr;
     Resources& resources_;
@@ -91,7 +107,14 @@ class SdlRenderer final : public Renderer {
     std::unordered_map<std::string, Texture> pictures_;
     std::unordered_map<std::string, Texture> texts_;
     SdlTexturePtr standIn_;
+    // Kept between frames so drawing allocates nothing once they have grown.
+    std::vector<SDL_Vertex> vertices_;
+    std::vector<int> indices_;
+    std::vector<int> apart_;
+    std::string textKey_;
     std::uint64_t frame_ = 0;
+    std::uint64_t loads_ = 0;
+    const Scene* shown_ = nullptr;
     // The letterbox of the current frame.
     float scale_ = 1;
     Vec2 offset_;

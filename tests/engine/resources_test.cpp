@@ -123,4 +123,42 @@ TEST_F(ResourceTest, PngSizeFromTheHeader) {
     EXPECT_EQ(eng::readPngSize(assets().file("absent.png")), std::nullopt);
 }
 
+TEST_F(ResourceTest, PngHeaderSaysWhatIsWrongAndLimitsTheSize) {
+    using Status = eng::PngHeader::Status;
+    const std::string bytes = [&] {
+        test::writePng(assets().file("small.png"), 3, 2);
+        return test::readText(assets().file("small.png"));
+    }();
+    auto sides = [&](std::uint32_t w, std::uint32_t h) {
+        std::string s = bytes.substr(0, 24);
+        for (int i = 0; i < 4; ++i) {
+            s[16 + i] = static_cast<char>(w >> (24 - 8 * i));
+            s[20 + i] = static_cast<char>(h >> (24 - 8 * i));
+        }
+        return s;
+    };
+    struct Case {
+        const char* label;
+        std::string content;
+        Status status;
+    };
+    const Case cases[] = {
+        {"at the limit", sides(4096, 4096), Status::Ok},
+        {"one side past it", sides(4096, 4097), Status::TooLarge},
+        {"claims 65536 square", sides(65536, 65536), Status::TooLarge},
+        {"claims the largest sides", sides(0xffffffff, 0xffffffff), Status::TooLarge},
+        {"zero height", sides(10, 0), Status::NotPng},
+        {"cut in the header", bytes.substr(0, 23), Status::NotPng},
+        {"empty", "", Status::NotPng},
+    };
+    for (const Case& c : cases) {
+        const std::string path = assets().file("case.png");
+        test::writeText(path, c.content);
+        EXPECT_EQ(eng::readPngHeader(path).status, c.status) << c.label;
+        EXPECT_EQ(eng::readPngSize(path).has_value(), c.status == Status::Ok) << c.label;
+    }
+    EXPECT_EQ(eng::readPngHeader(assets().file("absent.png")).status, Status::Missing);
+    EXPECT_EQ(eng::readPngHeader(assets().path().string()).status, Status::NotPng) << "a folder";
+}
+
 }  // namespace

@@ -1,11 +1,14 @@
 // The SDL renderer draws every node kind where and how the scene says, checked on pixels of an
 // offscreen canvas.
 #include <SDL.h>
+#include <SDL_image.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <numbers>
 
 #include "engine/core/engine.h"
@@ -13,6 +16,7 @@
 #include "engine/core/widgets.h"
 #include "engine/sdl/canvas.h"
 #include "engine/sdl/fonts.h"
+#include "engine/sdl/pictures.h"
 #include "engine/sdl/renderer.h"
 #include "engine/sdl/sdl_libraries.h"
 #include "tests/sdl/sdl_support.h"
@@ -349,6 +353,345 @@ TEST_F(Render, PicturesNoLiveSceneUsesAreReleased) {
     EXPECT_FALSE(renderer_->isCached("blue.png"));
     EXPECT_TRUE(renderer_->isCached("dial.png"));
     EXPECT_TRUE(renderer_->isCached("white.png"));
+}
+
+// --- pictures that cannot be drawn as they are ---
+
+std::string readBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void writeBytes(const std::string& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+struct BadPicture {
+    const char* name;
+    // The file's bytes, from a good 100 x 100 picture's.
+    std::string (*make)(const std::string& good);
+    const char* report;  // in the one engine line about it
+    eng::Size size;      // the sprite's size: the stand-in's unless the header is usable
+};
+
+std::string withSides(const std::string& good, std::uint32_t w, std::uint32_t h) {
+    std::string s = good;
+    for (int i = 0; i < 4; ++i) {
+        s[16 + i] = static_cast<char>(w >> (24 - 8 * i));
+        s[20 + i] = static_cast<char>(h >> (24 - 8 * i));
+    }
+    return s;
+}
+
+// A 3 x 3 palette picture with a transparency chunk, cut inside that chunk.
+std::string paletteCutInItsTransparency(const std::string&) {
+    std::string png = "\x89PNG\r\n\x1a\n";
+    auto chunk = [&](const char* type, const std::string& data) {
+        for (int i = 0; i < 4; ++i)
+            png += static_cast<char>(data.size() >> (24 - 8 * i));
+        const std::string body = type + data;
+        png += body;
+        const Uint32 crc = SDL_crc32(0, body.data(), body.size());
+        for (int i = 0; i < 4; ++i)
+            png += static_cast<char>(crc >> (24 - 8 * i));
+    };
+    chunk("IHDR", std::string("\0\0\0\x03\0\0\0\x03\x08\x03\0\0\0", 13));
+    chunk("PLTE", std::string("\xff\0\0\0\xff\0\0\0\xff", 9));
+    chunk("tRNS", std::string("\xff\0\x80", 3));
+    return png.substr(0, png.size() - 5);
+}
+
+const BadPicture kBadPictures[] = {
+    {"HeaderClaiming65536Square",
+     [](const std::string& g) { return withSides(g, 65536, 65536); },
+     "is too large (65536x65536, at most 4096x4096): drawn as a 64x64 stand-in",
+     {64, 64}},
+    {"OneSideOverTheLimit",
+     [](const std::string& g) { return withSides(g, 4097, 16); },
+     "is too large (4097x16",
+     {64, 64}},
+    {"CutInItsPixels",
+     [](const std::string& g) { return g.substr(0, g.size() * 6 / 10); },
+     "is corrupt (",
+     {100, 100}},
+    {"PixelsOverwritten",
+     [](const std::string& g) {
+         std::string s = g;
+         for (std::size_t i = 60; i < s.size() - 20; ++i)
+             s[i] = static_cast<char>(i * 7);
+         return s;
+     },
+     "is corrupt (",
+     {100, 100}},
+    {"SidesDifferingFromItsPixels",
+     [](const std::string& g) { return withSides(g, 100, 90); },
+     "is corrupt (",
+     {100, 90}},
+    {"CutInsideAChunk", paletteCutInItsTransparency, "is corrupt (", {3, 3}},
+    {"NotAPictureAtAll",
+     [](const std::string&) { return std::string("<svg>not a PNG, though named one</svg>"); },
+     "is not a readable PNG: drawn as a 64x64 stand-in",
+     {64, 64}},
+};
+
+void PrintTo(const BadPicture& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class BadPictureFile : public Render, public ::testing::WithParamInterface<BadPicture> {};
+
+TEST_P(BadPictureFile, IsReportedByNameAndDrawnAsAStandInOfASafeSize) {
+    // Noise, so the pixel data is long enough to cut.
+    sdltest::writePng(dir_.file("good.png"), 100, 100, [](int x, int y) {
+        const auto v = static_cast<std::uint8_t>((x * 131 + y * 71 + x * y) % 251);
+        return Color{v, static_cast<std::uint8_t>(255 - v), 90, 255};
+    });
+    writeBytes(dir_.file("bad.png"), GetParam().make(readBytes(dir_.file("good.png"))));
+
+    auto* sprite = put(*layer_, eng::Sprite::create("bad.png"), {384, 512});
+    EXPECT_EQ(sprite->contentSize(), GetParam().size);
+    draw(768, 1024);
+    drawAgain();
+    const std::vector<std::string> lines = env_->lines("engine");
+    ASSERT_EQ(lines.size(), 1u) << ::testing::PrintToString(lines);
+    EXPECT_EQ(lines[0].find("picture bad.png "), 0u) << lines[0];
+    EXPECT_NE(lines[0].find(GetParam().report), std::string::npos) << lines[0];
+    EXPECT_EQ(lines[0].find("missing"), std::string::npos) << lines[0];
+
+    // The magenta checker fills the sprite's box and nothing else.
+    const float halfW = GetParam().size.width / 2, halfH = GetParam().size.height / 2;
+    EXPECT_TRUE(near(at({384 - halfW + 2, 512 + halfH - 2}), {255, 0, 255, 255}));
+    EXPECT_TRUE(near(at({384 - halfW - 2, 512}), kWhite));
+    EXPECT_TRUE(near(at({384 + halfW + 2, 512}), kWhite));
+    EXPECT_TRUE(near(at({384, 512 + halfH + 2}), kWhite));
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, BadPictureFile, ::testing::ValuesIn(kBadPictures),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// --- opaque pictures are copied, everything else blended: the pixels are the blended ones ---
+
+struct BlendCase {
+    const char* name;
+    const char* picture;
+    float scaleX, scaleY;
+    std::uint8_t opacity;
+    SDL_FRect dst;  // where it lands on a 768 x 1024 canvas (rows top down)
+    int flip;
+};
+
+// 40 x 40 pictures at design point (384, 512).
+const BlendCase kBlendCases[] = {
+    {"OpaqueAtItsSize", "opaque.png", 1, 1, 255, {364, 492, 40, 40}, SDL_FLIP_NONE},
+    {"OpaqueStretched", "opaque.png", 1.55f, 0.7f, 255, {353, 498, 62, 28}, SDL_FLIP_NONE},
+    {"OpaqueFlipped", "opaque.png", -1, 1, 255, {364, 492, 40, 40}, SDL_FLIP_HORIZONTAL},
+    {"OpaqueHalfFaded", "opaque.png", 1, 1, 128, {364, 492, 40, 40}, SDL_FLIP_NONE},
+    {"HalfTransparent", "glass.png", 1, 1, 255, {364, 492, 40, 40}, SDL_FLIP_NONE},
+    {"HalfTransparentStretched", "glass.png", 1.55f, 0.7f, 200, {353, 498, 62, 28}, SDL_FLIP_NONE},
+};
+
+void PrintTo(const BlendCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class DrawsOverABackground : public Render, public ::testing::WithParamInterface<BlendCase> {};
+
+TEST_P(DrawsOverABackground, GivesTheBlendedPixels) {
+    const BlendCase& c = GetParam();
+    // Detail in every corner, so a shifted or flipped copy shows.
+    auto paint = [](std::uint8_t alpha) {
+        return [alpha](int x, int y) {
+            return Color{static_cast<std::uint8_t>(x * 6), static_cast<std::uint8_t>(y * 6),
+                         static_cast<std::uint8_t>(x < 8 && y < 8 ? 255 : 40), alpha};
+        };
+    };
+    sdltest::writePng(dir_.file("opaque.png"), 40, 40, paint(255));
+    sdltest::writePng(dir_.file("glass.png"), 40, 40, paint(128));
+    sdltest::writeSolidPng(dir_.file("ground.png"), 16, 16, {30, 120, 200, 255});
+    layer_->children().front()->setVisible(false);
+    auto ground = eng::Sprite::create("ground.png");
+    ground->setPosition(384, 512);
+    ground->setScale(48, 64);
+    layer_->addChild(std::move(ground), -5);
+    auto* sprite = put(*layer_, eng::Sprite::create(c.picture), {384, 512});
+    sprite->setScale(c.scaleX, c.scaleY);
+    sprite->setOpacity(c.opacity);
+    draw(768, 1024);
+
+    // The same picture blended by SDL itself over the same background.
+    eng::Canvas reference(768, 1024);
+    SDL_Renderer* r = reference.renderer();
+    SDL_SetRenderDrawColor(r, 30, 120, 200, 255);
+    SDL_RenderClear(r);
+    SDL_Texture* t = IMG_LoadTexture(r, dir_.file(c.picture).c_str());
+    ASSERT_NE(t, nullptr) << IMG_GetError();
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureAlphaMod(t, c.opacity);
+    SDL_RenderCopyExF(r, t, nullptr, &c.dst, 0, nullptr, static_cast<SDL_RendererFlip>(c.flip));
+    int differing = 0;
+    for (int y = 480; y < 544; ++y) {
+        for (int x = 340; x < 428; ++x) {
+            const Color a = canvas_->pixel(x, y), b = reference.pixel(x, y);
+            differing += a.r != b.r || a.g != b.g || a.b != b.b || a.a != b.a;
+        }
+    }
+    SDL_DestroyTexture(t);
+    EXPECT_EQ(differing, 0);
+    EXPECT_FALSE(near(at({384, 512}), {30, 120, 200, 255}, 10)) << "the picture is drawn";
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, DrawsOverABackground, ::testing::ValuesIn(kBlendCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Opacity, IsFoundOnceFromThePixelsWhenAPictureIsDecoded) {
+    eng::SdlLibraries libraries{0};
+    sdltest::TempDir dir;
+    struct Case {
+        const char* label;
+        Color (*paint)(int x, int y);
+        bool opaque;
+    };
+    const Case cases[] = {
+        {"every pixel opaque",
+         [](int x, int) {
+             return Color{static_cast<std::uint8_t>(x), 0, 0, 255};
+         },
+         true},
+        {"one pixel at 254",
+         [](int x, int y) {
+             return Color{0, 0, 0, static_cast<std::uint8_t>(x == 9 && y == 7 ? 254 : 255)};
+         },
+         false},
+        {"fully transparent",
+         [](int, int) {
+             return Color{255, 255, 255, 0};
+         },
+         false},
+    };
+    for (const Case& c : cases) {
+        sdltest::writePng(dir.file("p.png"), 10, 8, c.paint);
+        const eng::DecodedPicture p = eng::loadPng(dir.file("p.png"));
+        ASSERT_NE(p.surface, nullptr) << c.label << ": " << p.error;
+        EXPECT_EQ(p.opaque, c.opaque) << c.label;
+    }
+
+    // Pixels without alpha are opaque, unless a colour key makes one transparent.
+    eng::SdlSurfacePtr rgb(SDL_CreateRGBSurfaceWithFormat(0, 4, 4, 24, SDL_PIXELFORMAT_RGB24));
+    ASSERT_NE(rgb, nullptr);
+    EXPECT_TRUE(eng::isOpaque(*rgb));
+    SDL_SetColorKey(rgb.get(), SDL_TRUE, SDL_MapRGB(rgb->format, 0, 0, 0));
+    EXPECT_FALSE(eng::isOpaque(*rgb));
+}
+
+// --- screenshots ---
+
+class Screenshots : public Render {
+  protected:
+    // A scene of pictures and a half-faded one, over the white backdrop.
+    void buildScene() {
+        put(*layer_, eng::Sprite::create("corner.png"), {200, 300});
+        put(*layer_, eng::Sprite::create("halves.png"), {500, 700})->setOpacity(140);
+        put(*layer_, eng::Sprite::create("red.png"), {384, 512})->setRotation(30);
+    }
+    std::string shot(const std::string& name) { return dir_.file("shots/" + name); }
+};
+
+TEST_F(Screenshots, HoldTheCanvasPixelsExactly) {
+    buildScene();
+    std::filesystem::create_directories(dir_.file("shots"));
+    eng::ScreenshotCamera camera(fonts_);
+    ASSERT_TRUE(camera.save(*env_->engine, shot("a.png")));
+    draw(768, 1024);  // the same frame on a canvas of the test's own
+
+    eng::SdlSurfacePtr saved(IMG_Load(shot("a.png").c_str()));
+    ASSERT_NE(saved, nullptr) << IMG_GetError();
+    ASSERT_EQ(saved->w, 768);
+    ASSERT_EQ(saved->h, 1024);
+    eng::SdlSurfacePtr rgba(SDL_ConvertSurfaceFormat(saved.get(), SDL_PIXELFORMAT_RGBA32, 0));
+    ASSERT_NE(rgba, nullptr);
+    int differing = 0;
+    for (int y = 0; y < 1024; ++y) {
+        const auto* row = static_cast<const Uint8*>(rgba->pixels) + y * rgba->pitch;
+        for (int x = 0; x < 768; ++x) {
+            const Color c = canvas_->pixel(x, y);
+            const Uint8* p = row + x * 4;
+            differing += p[0] != c.r || p[1] != c.g || p[2] != c.b || p[3] != c.a;
+        }
+    }
+    EXPECT_EQ(differing, 0);
+}
+
+TEST_F(Screenshots, OfOneSceneDecodeItsPicturesOnceAndKeepTheReleaseRule) {
+    buildScene();
+    std::filesystem::create_directories(dir_.file("shots"));
+    eng::ScreenshotCamera camera(fonts_);
+    ASSERT_TRUE(camera.save(*env_->engine, shot("0.png")));
+    const std::uint64_t loads = camera.renderer()->loads();
+    EXPECT_EQ(loads, 4u);  // the backdrop and three pictures
+    for (std::uint64_t i = 0; i < 2 * eng::SdlRenderer::kKeepFrames + 1; ++i) {
+        env_->engine->frame(10'000);
+        ASSERT_TRUE(camera.save(*env_->engine, shot("n.png")));
+    }
+    EXPECT_EQ(camera.renderer()->loads(), loads);
+
+    // Another scene: its pictures are decoded, those no live scene names are released.
+    eng::Layer* next = newScene();
+    put(*next, eng::Sprite::create("dial.png"), {384, 512});
+    director().replaceScene(std::move(scene_));
+    for (std::uint64_t i = 0; i < 2 * eng::SdlRenderer::kKeepFrames + 1; ++i)
+        ASSERT_TRUE(camera.save(*env_->engine, shot("n.png")));
+    EXPECT_EQ(camera.renderer()->loads(), loads + 1);
+    EXPECT_TRUE(camera.renderer()->isCached("dial.png"));
+    EXPECT_FALSE(camera.renderer()->isCached("corner.png"));
+}
+
+TEST_F(Screenshots, ThatCannotBeWrittenFailAndLeaveNoFile) {
+    eng::ScreenshotCamera camera(fonts_);
+    EXPECT_FALSE(camera.save(*env_->engine, dir_.file("no such folder/a.png")));
+    EXPECT_FALSE(std::filesystem::exists(dir_.file("no such folder/a.png")));
+    // A folder where the file should be.
+    std::filesystem::create_directories(dir_.file("taken.png"));
+    EXPECT_FALSE(camera.save(*env_->engine, dir_.file("taken.png")));
+    EXPECT_TRUE(std::filesystem::is_directory(dir_.file("taken.png")));
+}
+
+TEST(CanvasPng, ReadsBackAsTheSamePixelsAtAnySize) {
+    eng::SdlLibraries libraries{0};
+    sdltest::TempDir dir;
+    struct Case {
+        int width, height;
+    };
+    // Fewer rows than compressed strips, odd sizes, and a screen.
+    for (const Case c : {Case{1, 1}, Case{7, 3}, Case{33, 17}, Case{768, 1024}}) {
+        eng::Canvas canvas(c.width, c.height);
+        ASSERT_TRUE(canvas.ok());
+        SDL_Renderer* r = canvas.renderer();
+        for (int y = 0; y < c.height; ++y) {
+            for (int x = 0; x < c.width; ++x) {
+                SDL_SetRenderDrawColor(r, static_cast<Uint8>(x * 37 + y),
+                                       static_cast<Uint8>(y * 11), static_cast<Uint8>((x ^ y) * 5),
+                                       255);
+                if ((x + y) % 3 == 0 || c.width < 100) SDL_RenderDrawPoint(r, x, y);
+            }
+        }
+        const std::string file = dir.file("c.png");
+        std::string error;
+        ASSERT_TRUE(canvas.savePng(file, &error)) << error;
+        eng::SdlSurfacePtr saved(IMG_Load(file.c_str()));
+        ASSERT_NE(saved, nullptr) << c.width << "x" << c.height << ": " << IMG_GetError();
+        eng::SdlSurfacePtr rgba(SDL_ConvertSurfaceFormat(saved.get(), SDL_PIXELFORMAT_RGBA32, 0));
+        ASSERT_EQ(rgba->w, c.width);
+        ASSERT_EQ(rgba->h, c.height);
+        int differing = 0;
+        for (int y = 0; y < c.height; ++y) {
+            for (int x = 0; x < c.width; ++x) {
+                const Uint8* p = static_cast<const Uint8*>(rgba->pixels) + y * rgba->pitch + x * 4;
+                const Color want = canvas.pixel(x, y);
+                differing += p[0] != want.r || p[1] != want.g || p[2] != want.b || p[3] != want.a;
+            }
+        }
+        EXPECT_EQ(differing, 0) << c.width << "x" << c.height;
+    }
 }
 
 }  // namespace
