@@ -2,16 +2,22 @@
 
 #include <memory>
 
-#include "app/Progress.h"
+#include "common/Progress.h"
+#include "common/Scenes.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "screens/Level_Screen.h"
 #include "screens/LoadingScreen.h"
 
 bool GameApp::launch() {
     eng::Engine& engine = eng::Engine::current();
     eng::Director& director = engine.director();
 
-    // A host that made its own window already handed its view to the director.
+    common::setMapScene(&Level_Screen::createScene);
+
+    // A host that made its own window already handed its view to the director. The title
+    // "My Game" and the stats switch are set because the launch step sets them; our hosts
+    // show neither.
     if (!director.view()) director.setView(std::make_unique<eng::View>("My Game"));
     director.view()->setDesignResolution(768, 1024, eng::ResolutionPolicy::ShowAll);
     director.setDisplayStats(false);

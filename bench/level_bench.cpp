@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "app/GameApp.h"
-#include "app/Progress.h"
+#include "common/Progress.h"
 #include "engine/core/engine.h"
 #include "levels/Level_2.h"
 #include "tests/common/alloc_count.h"

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <iterator>
 #include <memory>
 #include <span>
 
@@ -183,7 +184,8 @@ struct LevelData {
     const char* backgroundPicture = "";
     std::span<const Decoration> decorations;
     std::span<const DecorationAction> decorationActions;
-    // One row per girl in each of these, girl 1 first.
+    // One row per girl in each of these, girl 1 first (each level checks its tables with
+    // onePerGirl, below).
     std::span<const Girl> girls;
     std::span<const Walk> walks;
     std::span<const Pt> kissBarPoints;
@@ -242,8 +244,15 @@ struct LevelData {
     bool gameOverStopsHearts = false;
     bool completionStopsAllTicks = false;  // else only the green tick
     Pt completeWalkTarget;
-    bool storesProgress = true;  // the last level stores nothing
-    bool hasNext = true;         // the last level's panel has no next button
+    // The last level of the level list stores no progress and has no next button.
 };
+
+// Whether every per-girl list of a level has one row per girl of `girls`. Each level's table
+// checks it where it is written, so a row too few or too many does not build:
+//   static_assert(onePerGirl(kGirls, kWalks, kKissBarPoints, kLooks, kPlans));
+template <class Girls, std::size_t N, class... Lists>
+constexpr bool onePerGirl(const Girls (&)[N], const Lists&... lists) {
+    return ((std::size(lists) == N) && ...);
+}
 
 }  // namespace level

@@ -1,7 +1,7 @@
 #include "levels/Level_1.h"
 
+#include "common/Screen.h"
 #include "levels/ChristmasDecorations.h"
-#include "screens/Screen.h"
 
 using namespace level;
 
@@ -63,6 +63,8 @@ constexpr StartStep kStartOrder[] = {
 };
 // clang-format on
 
+static_assert(onePerGirl(kGirls, kWalks, kKissBarPoints, kLooks));
+
 const LevelData kLevel1 = [] {
     LevelData d;
     d.number = 1;
@@ -111,9 +113,9 @@ const LevelData kLevel1 = [] {
 Level_1::Level_1() : LevelScene(kLevel1) {}
 
 std::unique_ptr<Level_1> Level_1::create() {
-    return screens::create<Level_1>();
+    return common::create<Level_1>();
 }
 
 std::unique_ptr<eng::Scene> Level_1::createScene() {
-    return screens::createScene<Level_1>();
+    return common::createScene<Level_1>();
 }

@@ -1,7 +1,7 @@
 #include "levels/Level_10.h"
 
+#include "common/Screen.h"
 #include "levels/SharedLevelData.h"
-#include "screens/Screen.h"
 
 using namespace level;
 
@@ -80,6 +80,8 @@ constexpr PrincipalCatch kCatches[] = {
 
 // clang-format on
 
+static_assert(onePerGirl(kGirls, kWalks, kKissBarPoints, kLooks, kPlans, kCatches));
+
 const Principal kPrincipal = [] {
     Principal p;
     p.period = 15;
@@ -120,8 +122,6 @@ const LevelData kLevel10 = [] {
     d.levelBarStep = 5;
     d.redStagePeriod = 4;
 
-    d.storesProgress = false;
-    d.hasNext = false;
     return d;
 }();
 
@@ -130,9 +130,9 @@ const LevelData kLevel10 = [] {
 Level_10::Level_10() : LevelScene(kLevel10) {}
 
 std::unique_ptr<Level_10> Level_10::create() {
-    return screens::create<Level_10>();
+    return common::create<Level_10>();
 }
 
 std::unique_ptr<eng::Scene> Level_10::createScene() {
-    return screens::createScene<Level_10>();
+    return common::createScene<Level_10>();
 }

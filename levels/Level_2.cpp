@@ -1,7 +1,7 @@
 #include "levels/Level_2.h"
 
+#include "common/Screen.h"
 #include "levels/ChristmasDecorations.h"
-#include "screens/Screen.h"
 
 using namespace level;
 
@@ -78,6 +78,8 @@ constexpr StartStep kStartOrder[] = {
 };
 // clang-format on
 
+static_assert(onePerGirl(kGirls, kWalks, kKissBarPoints, kLooks, kPlans));
+
 const LevelData kLevel2 = [] {
     LevelData d;
     d.number = 2;
@@ -120,9 +122,9 @@ const LevelData kLevel2 = [] {
 Level_2::Level_2() : LevelScene(kLevel2) {}
 
 std::unique_ptr<Level_2> Level_2::create() {
-    return screens::create<Level_2>();
+    return common::create<Level_2>();
 }
 
 std::unique_ptr<eng::Scene> Level_2::createScene() {
-    return screens::createScene<Level_2>();
+    return common::createScene<Level_2>();
 }

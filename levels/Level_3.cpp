@@ -1,7 +1,7 @@
 #include "levels/Level_3.h"
 
+#include "common/Screen.h"
 #include "levels/SharedLevelData.h"
-#include "screens/Screen.h"
 
 using namespace level;
 
@@ -80,6 +80,8 @@ constexpr Boy kBoys[] = {
 
 // clang-format on
 
+static_assert(onePerGirl(kGirls, kWalks, kKissBarPoints, kLooks, kPlans));
+
 const LevelData kLevel3 = [] {
     LevelData d;
     d.number = 3;
@@ -121,9 +123,9 @@ const LevelData kLevel3 = [] {
 Level_3::Level_3() : LevelScene(kLevel3) {}
 
 std::unique_ptr<Level_3> Level_3::create() {
-    return screens::create<Level_3>();
+    return common::create<Level_3>();
 }
 
 std::unique_ptr<eng::Scene> Level_3::createScene() {
-    return screens::createScene<Level_3>();
+    return common::createScene<Level_3>();
 }

@@ -1,7 +1,7 @@
 #include "levels/Level_4.h"
 
+#include "common/Screen.h"
 #include "levels/SharedLevelData.h"
-#include "screens/Screen.h"
 
 using namespace level;
 
@@ -86,6 +86,8 @@ constexpr Boy kBoys[] = {
 
 // clang-format on
 
+static_assert(onePerGirl(kGirls, kWalks, kKissBarPoints, kLooks, kPlans));
+
 const LevelData kLevel4 = [] {
     LevelData d;
     d.number = 4;
@@ -130,9 +132,9 @@ const LevelData kLevel4 = [] {
 Level_4::Level_4() : LevelScene(kLevel4) {}
 
 std::unique_ptr<Level_4> Level_4::create() {
-    return screens::create<Level_4>();
+    return common::create<Level_4>();
 }
 
 std::unique_ptr<eng::Scene> Level_4::createScene() {
-    return screens::createScene<Level_4>();
+    return common::createScene<Level_4>();
 }

@@ -1,8 +1,8 @@
 #include "levels/Level_5.h"
 
+#include "common/Screen.h"
 #include "levels/ChristmasDecorations.h"
 #include "levels/SharedLevelData.h"
-#include "screens/Screen.h"
 
 using namespace level;
 
@@ -74,6 +74,8 @@ constexpr StartStep kStartOrder[] = {
 };
 // clang-format on
 
+static_assert(onePerGirl(kGirls, kWalks, kKissBarPoints, kLooks, kPlans));
+
 const LevelData kLevel5 = [] {
     LevelData d;
     d.number = 5;
@@ -116,9 +118,9 @@ const LevelData kLevel5 = [] {
 Level_5::Level_5() : LevelScene(kLevel5) {}
 
 std::unique_ptr<Level_5> Level_5::create() {
-    return screens::create<Level_5>();
+    return common::create<Level_5>();
 }
 
 std::unique_ptr<eng::Scene> Level_5::createScene() {
-    return screens::createScene<Level_5>();
+    return common::createScene<Level_5>();
 }

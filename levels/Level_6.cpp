@@ -1,7 +1,7 @@
 #include "levels/Level_6.h"
 
+#include "common/Screen.h"
 #include "levels/SharedLevelData.h"
-#include "screens/Screen.h"
 
 using namespace level;
 
@@ -68,6 +68,8 @@ constexpr Boy kBoys[] = {
 
 // clang-format on
 
+static_assert(onePerGirl(kGirls, kWalks, kKissBarPoints, kLooks, kPlans));
+
 const LevelData kLevel6 = [] {
     LevelData d;
     d.number = 6;
@@ -109,9 +111,9 @@ const LevelData kLevel6 = [] {
 Level_6::Level_6() : LevelScene(kLevel6) {}
 
 std::unique_ptr<Level_6> Level_6::create() {
-    return screens::create<Level_6>();
+    return common::create<Level_6>();
 }
 
 std::unique_ptr<eng::Scene> Level_6::createScene() {
-    return screens::createScene<Level_6>();
+    return common::createScene<Level_6>();
 }

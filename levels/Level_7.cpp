@@ -1,7 +1,7 @@
 #include "levels/Level_7.h"
 
+#include "common/Screen.h"
 #include "levels/SharedLevelData.h"
-#include "screens/Screen.h"
 
 using namespace level;
 
@@ -79,6 +79,8 @@ constexpr PrincipalCatch kCatches[] = {
 
 // clang-format on
 
+static_assert(onePerGirl(kGirls, kWalks, kKissBarPoints, kLooks, kPlans, kCatches));
+
 const Principal kPrincipal = [] {
     Principal p;
     p.period = 20;
@@ -130,9 +132,9 @@ const LevelData kLevel7 = [] {
 Level_7::Level_7() : LevelScene(kLevel7) {}
 
 std::unique_ptr<Level_7> Level_7::create() {
-    return screens::create<Level_7>();
+    return common::create<Level_7>();
 }
 
 std::unique_ptr<eng::Scene> Level_7::createScene() {
-    return screens::createScene<Level_7>();
+    return common::createScene<Level_7>();
 }

@@ -1,7 +1,7 @@
 #include "levels/Level_8.h"
 
+#include "common/Screen.h"
 #include "levels/SharedLevelData.h"
-#include "screens/Screen.h"
 
 using namespace level;
 
@@ -80,6 +80,8 @@ constexpr PrincipalCatch kCatches[] = {
 
 // clang-format on
 
+static_assert(onePerGirl(kGirls, kWalks, kKissBarPoints, kLooks, kPlans, kCatches));
+
 const Principal kPrincipal = [] {
     Principal p;
     p.period = 20;
@@ -128,9 +130,9 @@ const LevelData kLevel8 = [] {
 Level_8::Level_8() : LevelScene(kLevel8) {}
 
 std::unique_ptr<Level_8> Level_8::create() {
-    return screens::create<Level_8>();
+    return common::create<Level_8>();
 }
 
 std::unique_ptr<eng::Scene> Level_8::createScene() {
-    return screens::createScene<Level_8>();
+    return common::createScene<Level_8>();
 }

@@ -1,7 +1,7 @@
 #include "levels/Level_9.h"
 
+#include "common/Screen.h"
 #include "levels/SharedLevelData.h"
-#include "screens/Screen.h"
 
 using namespace level;
 
@@ -77,6 +77,8 @@ constexpr PrincipalCatch kCatches[] = {
 
 // clang-format on
 
+static_assert(onePerGirl(kGirls, kWalks, kKissBarPoints, kLooks, kPlans, kCatches));
+
 const Principal kPrincipal = [] {
     Principal p;
     p.period = 20;
@@ -127,9 +129,9 @@ const LevelData kLevel9 = [] {
 Level_9::Level_9() : LevelScene(kLevel9) {}
 
 std::unique_ptr<Level_9> Level_9::create() {
-    return screens::create<Level_9>();
+    return common::create<Level_9>();
 }
 
 std::unique_ptr<eng::Scene> Level_9::createScene() {
-    return screens::createScene<Level_9>();
+    return common::createScene<Level_9>();
 }

@@ -1,12 +1,13 @@
 #include "screens/Home_Screen.h"
 
-#include "app/Progress.h"
-#include "app/Sound.h"
+#include "common/Progress.h"
+#include "common/Screen.h"
+#include "common/Sound.h"
+#include "common/SoundSwitch.h"
 #include "engine/core/action.h"
 #include "engine/core/engine.h"
 #include "engine/core/services.h"
 #include "screens/Level_Screen.h"
-#include "screens/Screen.h"
 
 namespace {
 
@@ -26,29 +27,29 @@ constexpr float kCloudEndX = 800;
 }  // namespace
 
 std::unique_ptr<Home_Screen> Home_Screen::create() {
-    return screens::create<Home_Screen>();
+    return common::create<Home_Screen>();
 }
 
 std::unique_ptr<eng::Scene> Home_Screen::createScene() {
-    return screens::createScene<Home_Screen>();
+    return common::createScene<Home_Screen>();
 }
 
 eng::Sprite* Home_Screen::addScaled(eng::Sprite*& field, const char* name, const char* picture,
                                     eng::Vec2 position) {
-    field = screens::addSprite(*this, name, picture, position, designScaleX, designScaleY);
+    field = common::addSprite(*this, name, picture, position, designScaleX, designScaleY);
     return field;
 }
 
 bool Home_Screen::Scene_Setup() {
     eng::Engine& engine = eng::Engine::current();
-    const screens::ScreenScales scales = screens::measureScreen();
+    const common::ScreenScales scales = common::measureScreen();
     visibleSize = scales.visibleSize;
     designScaleX = scales.designScaleX;
     designScaleY = scales.designScaleY;
     const float W = visibleSize.width;
     const float H = visibleSize.height;
 
-    screens::listenToTouches(*this, /*swallow=*/false);
+    common::listenToTouches(*this, /*swallow=*/false);
 
     const float m = (designScaleX + designScaleY) / 2;  // the buttons' mean design scale
 
@@ -138,31 +139,22 @@ bool Home_Screen::Touch_Began(eng::Touch& touch) {
     const eng::Vec2 p = toNodeSpace(touch.location);
 
     // The three tests are independent: a touch inside two boxes acts twice.
-    if (screens::hits(*soundToggle, p)) {
-        if (MUSIC == 1) {
-            playEffect("Otherbutton.mp3");  // stopped at once with every other effect
-            MUSIC = 0;
-            engine.audio().setMusicVolume(0);
-            engine.audio().stopAllEffects();
-            soundToggle->setPicture("mute.png");
-        } else if (MUSIC == 0) {
-            MUSIC = 1;
-            engine.audio().setMusicVolume(1.0f);
-            soundToggle->setPicture("sound1.png");
-        }
+    if (common::hits(*soundToggle, p)) {
+        common::switchSound(
+            [this](bool on) { soundToggle->setPicture(on ? "sound1.png" : "mute.png"); });
     }
-    if (screens::hits(*playButton, p)) {
+    if (common::hits(*playButton, p)) {
         playEffect("playbtn.mp3");
         engine.director().replaceSceneWithFade(Level_Screen::createScene(), 1.0);
     }
-    if (screens::hits(*moreButton, p)) {
+    if (common::hits(*moreButton, p)) {
         AdsService::showChartboostFullscreen();
     }
     return true;
 }
 
 void Home_Screen::Touch_Moved(eng::Touch& touch) {
-    screens::logTouchMove(*this, touch);
+    common::logTouchMove(*this, touch);
 }
 
 void Home_Screen::Touch_Ended(eng::Touch&) {}

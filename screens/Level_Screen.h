@@ -1,5 +1,5 @@
-// The level map: ten level buttons opened from the stored progress, ten decorations and a home
-// button. Every build requests a full-screen ad.
+// The level map: a button and a decoration per level of the level list, the buttons opened from
+// the stored progress, and a home button. Every build requests a full-screen ad.
 #pragma once
 
 #include <array>
@@ -9,10 +9,11 @@
 
 #include "engine/core/node.h"
 #include "engine/core/touch.h"
+#include "levels/LevelList.h"
 
 class Level_Screen : public eng::Layer {
   public:
-    static constexpr int kLevels = 10;
+    static constexpr int kLevels = level::kLevelCount;
     // A level button's opacity is its lock state.
     static constexpr std::uint8_t lockedOpacity = 100;
     static constexpr std::uint8_t openOpacity = 255;
@@ -27,20 +28,20 @@ class Level_Screen : public eng::Layer {
     // The press effect on a map button.
     void scale_Effects(eng::Node* sprite);
 
-    // The first button that passes acts: home, level 1, then the open buttons 2 to 10.
+    // The first button that passes acts: home, level 1, then the open buttons 2 on.
     bool Touch_Began(eng::Touch& touch);
     void Touch_Moved(eng::Touch& touch);
     void Touch_Ended(eng::Touch& touch);
     void Touch_Cancelled(eng::Touch& touch);
 
     eng::Size visibleSize;
-    std::array<eng::Vec2, kLevels + 1> decorationPositions{};  // entries 1 to 10 used
+    std::array<eng::Vec2, kLevels + 1> decorationPositions{};  // entries 1 to kLevels used
     float designScaleX = 1;
     float designScaleY = 1;
     eng::Sprite* background = nullptr;
-    std::array<eng::Sprite*, kLevels + 1> levelButtons{};  // entries 1 to 10 used
+    std::array<eng::Sprite*, kLevels + 1> levelButtons{};  // entries 1 to kLevels used
     eng::Sprite* homeButton = nullptr;
-    std::array<eng::Sprite*, kLevels + 1> mapDecorations{};  // entries 1 to 10 used
+    std::array<eng::Sprite*, kLevels + 1> mapDecorations{};  // entries 1 to kLevels used
 
   private:
     eng::Vec2 at(eng::Vec2 design) const {

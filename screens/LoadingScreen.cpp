@@ -2,12 +2,12 @@
 
 #include <cstdio>
 
+#include "common/Screen.h"
 #include "engine/core/action.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/services.h"
 #include "screens/Home_Screen.h"
-#include "screens/Screen.h"
 
 namespace {
 
@@ -32,11 +32,11 @@ std::string percentText(const char* format, int percent) {
 }  // namespace
 
 std::unique_ptr<LoadingScreen> LoadingScreen::create() {
-    return screens::create<LoadingScreen>();
+    return common::create<LoadingScreen>();
 }
 
 std::unique_ptr<eng::Scene> LoadingScreen::createScene() {
-    return screens::createScene<LoadingScreen>();
+    return common::createScene<LoadingScreen>();
 }
 
 bool LoadingScreen::Scene_Setup() {
@@ -53,15 +53,15 @@ bool LoadingScreen::Scene_Setup() {
     const eng::Vec2 centre{visible.width / 2, visible.height / 2};
 
     background =
-        screens::addSprite(*this, "background", "Main_BG.png", centre, designScaleX, designScaleY);
-    loadingPicture = screens::addSprite(*this, "loadingPicture", "loading_portrait.png", centre,
-                                        designScaleX, designScaleY);
+        common::addSprite(*this, "background", "Main_BG.png", centre, designScaleX, designScaleY);
+    loadingPicture = common::addSprite(*this, "loadingPicture", "loading_portrait.png", centre,
+                                       designScaleX, designScaleY);
 
     for (std::size_t i = 0; i < loadingDots.size(); ++i) {
         const DotBlink& dot = kDots[i];
         eng::Sprite* sprite =
-            screens::addSprite(*this, screens::indexedName("loadingDots", static_cast<int>(i)),
-                               "Loadinddot.png", at(dot.x, kDotsY), designScaleX, designScaleY);
+            common::addSprite(*this, common::indexedName("loadingDots", static_cast<int>(i)),
+                              "Loadinddot.png", at(dot.x, kDotsY), designScaleX, designScaleY);
         sprite->runAction(eng::hide());
         sprite->runAction(eng::repeatForever(eng::sequence(
             eng::delay(dot.shownAfter), eng::show(), eng::delay(dot.hiddenAfter), eng::hide())));
@@ -74,8 +74,8 @@ bool LoadingScreen::Scene_Setup() {
     label->setPosition(at(392, 540));
     percentLabel = addChild(std::move(label));
 
-    barFrame = screens::addSprite(*this, "barFrame", "Loadindbar_1.png", at(392, 455), designScaleX,
-                                  designScaleY);
+    barFrame = common::addSprite(*this, "barFrame", "Loadindbar_1.png", at(392, 455), designScaleX,
+                                 designScaleY);
 
     // Grows from its left edge to the right, 4 design units right of the frame's centre.
     auto bar = eng::ProgressTimer::create("Loadindbar_2.png", eng::ProgressType::Bar);
@@ -90,7 +90,7 @@ bool LoadingScreen::Scene_Setup() {
     schedule(
         "loadingProcess", [this](float dt) { loadingProcess(dt); }, 0.1);
 
-    screens::listenToTouches(*this, /*swallow=*/true);
+    common::listenToTouches(*this, /*swallow=*/true);
     return true;
 }
 

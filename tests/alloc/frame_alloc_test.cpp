@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "app/GameApp.h"
-#include "app/Progress.h"
+#include "common/Progress.h"
 #include "engine/core/engine.h"
 #include "engine/core/particles.h"
 #include "levels/LevelScene.h"
@@ -99,8 +99,10 @@ TEST_F(FrameAllocationTest, Level2KissFramesAllocateNothing) {
     const int soundsBefore = kissSounds_;
     // Bars fill and empty as stages pass: any change of one shows the ticks ran.
     auto bars = [&] {
-        return std::to_string(level.greenFill) + "," + std::to_string(level.orangeFill) + "," +
-               std::to_string(level.redFill) + "," + std::to_string(level.levelProgress);
+        return std::to_string(level.kiss().state().greenFill) + "," +
+               std::to_string(level.kiss().state().orangeFill) + "," +
+               std::to_string(level.kiss().state().redFill) + "," +
+               std::to_string(level.kiss().state().levelProgress);
     };
     const std::string barsBefore = bars();
     test::AllocationScope scope;
@@ -113,7 +115,7 @@ TEST_F(FrameAllocationTest, Level2KissFramesAllocateNothing) {
     EXPECT_GT(liveHearts(level), 0u);
     EXPECT_GT(kissSounds_, soundsBefore);
     EXPECT_NE(bars(), barsBefore);
-    EXPECT_FALSE(level.isGameOver);
+    EXPECT_FALSE(level.round().isGameOver);
 }
 
 }  // namespace

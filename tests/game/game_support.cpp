@@ -7,7 +7,7 @@
 #include <stdexcept>
 
 #include "app/GameApp.h"
-#include "app/Progress.h"
+#include "common/Progress.h"
 
 namespace game {
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "app/GameApp.h"
-#include "app/Progress.h"
+#include "common/Progress.h"
 #include "engine/core/engine.h"
 #include "tests/game/game_support.h"
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/Progress.h"
+#include "common/Progress.h"
 #include "engine/core/engine.h"
 #include "screens/Level_Screen.h"
 #include "tests/game/game_support.h"

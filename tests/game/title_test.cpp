@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/Progress.h"
+#include "common/Progress.h"
 #include "tests/game/game_support.h"
 
 namespace {

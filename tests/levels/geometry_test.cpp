@@ -24,16 +24,11 @@ struct LevelCase {
 };
 
 const LevelCase kLevels[] = {
-    {"Level_1", &Level_1::createScene},
-    {"Level_2", &Level_2::createScene},
-    {"Level_3", &Level_3::createScene},
-    {"Level_4", &Level_4::createScene},
-    {"Level_5", &Level_5::createScene},
-    {"Level_6", &Level_6::createScene},
-    {"Level_7", &Level_7::createScene},
-    {"Level_8", &Level_8::createScene},
-    {"Level_9", &Level_9::createScene},
-    {"Level_10", &Level_10::createScene},
+    {"Level_1", &Level_1::createScene}, {"Level_2", &Level_2::createScene},
+    {"Level_3", &Level_3::createScene}, {"Level_4", &Level_4::createScene},
+    {"Level_5", &Level_5::createScene}, {"Level_6", &Level_6::createScene},
+    {"Level_7", &Level_7::createScene}, {"Level_8", &Level_8::createScene},
+    {"Level_9", &Level_9::createScene}, {"Level_10", &Level_10::createScene},
 };
 
 class LevelGeometry : public LevelTest, public ::testing::WithParamInterface<LevelCase> {
@@ -43,10 +38,10 @@ class LevelGeometry : public LevelTest, public ::testing::WithParamInterface<Lev
 
 TEST_P(LevelGeometry, NoTwoPupilsOverlap) {
     std::vector<eng::Node*> pupils;
-    for (eng::Node* g : level().girls) {
+    for (eng::Node* g : level().room().girls()) {
         if (g) pupils.push_back(g);
     }
-    for (eng::Node* b : level().boys)
+    for (eng::Node* b : level().room().boys())
         pupils.push_back(b);
     for (std::size_t i = 0; i < pupils.size(); ++i) {
         for (std::size_t j = i + 1; j < pupils.size(); ++j) {
@@ -65,11 +60,13 @@ TEST_P(LevelGeometry, EachLookCatchesTheBoyAtThatGirl) {
     std::vector<float> widths = {0.5f};
     if (d.resetProbeScaleAtTouchEnd) widths.push_back(d.probeResetScale.x);
     for (std::size_t k = 0; k < d.girls.size(); ++k) {
-        l.mainCharacter->setPosition(l.girls[k]->position());
+        l.room().player()->setPosition(l.room().girls()[k]->position());
         for (float width : widths) {
-            l.lightProbe->setRotation(d.looks[k].probeAngle);
-            l.lightProbe->setScale(width * l.designScaleX, d.looks[k].probeLength * l.designScaleY);
-            EXPECT_TRUE(l.lightProbe->boundingBox().intersects(l.mainCharacter->boundingBox()))
+            l.watch().sightLine()->setRotation(d.looks[k].probeAngle);
+            l.watch().sightLine()->setScale(width * l.designScaleX(),
+                                            d.looks[k].probeLength * l.designScaleY());
+            EXPECT_TRUE(
+                l.watch().sightLine()->boundingBox().intersects(l.room().player()->boundingBox()))
                 << "girl " << k + 1 << " at sight-line width " << width;
         }
     }
@@ -78,16 +75,16 @@ TEST_P(LevelGeometry, EachLookCatchesTheBoyAtThatGirl) {
 TEST_P(LevelGeometry, ThePauseButtonLiesOutsideThePausePanelAndClearOfTheMoreButton) {
     LevelScene& l = level();
     l.Pause_Btn_Click();
-    const eng::Rect pause = l.pauseButton->boundingBox();
-    for (const LevelScene::PanelEntry& e : l.pauseMenus) {
+    const eng::Rect pause = l.pause().button()->boundingBox();
+    for (const level::PanelEntry& e : l.pause().state().pauseMenus) {
         eng::Rect item = e.item->boundingBox();
         item.x += e.menu->position().x;
         item.y += e.menu->position().y;
         EXPECT_FALSE(item.intersects(pause)) << e.menu->name();
     }
     // The "more" button turns and pulses; no angle brings its box onto the pause button.
-    eng::Node* more = l.moreButton;
-    const float m = (l.designScaleX + l.designScaleY) / 2;
+    eng::Node* more = l.room().moreButton();
+    const float m = (l.designScaleX() + l.designScaleY()) / 2;
     more->setScale(m);
     for (int deg = 0; deg < 360; ++deg) {
         more->setRotation(static_cast<float>(deg));

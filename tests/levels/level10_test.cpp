@@ -2,7 +2,7 @@
 // stores nothing and offers no next level, and girl 5's unseen red stage.
 #include <gmock/gmock.h>
 
-#include "app/Progress.h"
+#include "common/Progress.h"
 #include "engine/headless/runner.h"
 #include "levels/Level_10.h"
 #include "screens/Level_Screen.h"
@@ -17,7 +17,9 @@ namespace {
 class Level10 : public LevelTest {
   protected:
     void SetUp() override { start(&Level_10::createScene); }
-    eng::Vec2 girl(int k) const { return centre(level().girls[static_cast<std::size_t>(k - 1)]); }
+    eng::Vec2 girl(int k) const {
+        return centre(level().room().girls()[static_cast<std::size_t>(k - 1)]);
+    }
     std::string state(const std::string& field) const {
         eng::StateFields fields;
         level().describeState(fields);
@@ -68,7 +70,7 @@ TEST_F(Level10, BuildsTheClassroomAndTheShutDoorInDrawOrder) {
         EXPECT_THAT(dumpLine(path), HasSubstr(text)) << path;
     EXPECT_THAT(dumpLine("sideBeam"), HasSubstr("z=0"));
     EXPECT_THAT(dumpLine("doorLight"), HasSubstr("z=0"));
-    EXPECT_TRUE(level().boys.empty());
+    EXPECT_TRUE(level().room().boys().empty());
     EXPECT_EQ(state("greenRounds"), "0,0,0,0,0");
     EXPECT_EQ(state("stageDone"), "000,000,000,000,000");
     // Girl 5's idle frames, started last: her second frame after 2 s.
@@ -96,22 +98,22 @@ TEST_F(Level10, ThePrincipalComesEveryFifteenSeconds) {
 // Each full bar adds 5: the nineteenth leaves the level open, the twentieth completes it. The
 // red stage that the completing orange bar started dies with the completion half a second on.
 TEST_F(Level10, TheTwentiethBarCompletesTheLevel) {
-    level().levelProgress = 90;  // eighteen bars given
+    kissState().levelProgress = 90;  // eighteen bars given
     down(girl(2));
     at(2.7);  // her green bar
-    EXPECT_EQ(level().levelProgress, 95);
+    EXPECT_EQ(kissState().levelProgress, 95);
     EXPECT_THAT(dumpLine("levelBarFrame/levelBar"), HasSubstr("percent=95"));
-    EXPECT_FALSE(level().isLevelComplete);
+    EXPECT_FALSE(level().round().isLevelComplete);
     at(4.7);  // her orange bar
-    EXPECT_EQ(level().levelProgress, 100);
-    EXPECT_TRUE(level().isLevelComplete);
+    EXPECT_EQ(kissState().levelProgress, 100);
+    EXPECT_TRUE(level().round().isLevelComplete);
     EXPECT_TRUE(level().isScheduled("Red_Progress_update"));
     at(5.2);
     EXPECT_FALSE(level().isScheduled("Red_Progress_update"));
-    const int red = level().redFill;
+    const int red = kissState().redFill;
     at(6.0);
-    EXPECT_EQ(level().redFill, red);
-    EXPECT_EQ(level().levelProgress, 100);
+    EXPECT_EQ(kissState().redFill, red);
+    EXPECT_EQ(kissState().levelProgress, 100);
     up();
 }
 
@@ -123,10 +125,10 @@ TEST_F(Level10, TheCompletionStoresNothingAndOffersNoNextLevel) {
     engine().store().setInt(kGetLevelKey, 9);
     engine().store().setInt(kGetCurrentLevelKey, 10);
     const std::size_t from = mark();
-    level().levelProgress = 95;
+    kissState().levelProgress = 95;
     down(girl(2));
     at(2.7);
-    ASSERT_TRUE(level().isLevelComplete);
+    ASSERT_TRUE(level().round().isLevelComplete);
     at(4.2);
     for (const std::string& line : traceFrom(from, true)) {
         EXPECT_THAT(line, Not(HasSubstr("store-"))) << line;
@@ -141,10 +143,10 @@ TEST_F(Level10, TheCompletionStoresNothingAndOffersNoNextLevel) {
                 HasSubstr("picture=Main_Charcter_boy1_2.png pos=198,606 "));
     EXPECT_THAT(dumpLine("levelCompleteMenus.map/item"), HasSubstr("picture=level_screen.png"));
     EXPECT_THAT(dumpLine("levelCompleteMenus.next"), IsEmpty());
-    EXPECT_EQ(level().levelCompleteMenus[4].menu, nullptr);
+    EXPECT_EQ(level().clock().state().levelCompleteMenus[4].menu, nullptr);
 
     up();
-    const LevelScene::PanelEntry map = level().levelCompleteMenus[3];
+    const level::PanelEntry map = level().clock().state().levelCompleteMenus[3];
     tap(centre(map.item) + map.menu->position());
     wait(1.1);
     EXPECT_THAT(dumpLine("levelButtons.10"), HasSubstr("opacity=255"));
@@ -162,20 +164,20 @@ TEST_F(Level10, GirlFiveFillsHerRedStageUnseen) {
     EXPECT_THAT(dumpLine("kissBarFrame"), HasSubstr(atHer));
     at(2.7);
     EXPECT_EQ(state("stageDone"), "000,000,000,000,100");
-    EXPECT_EQ(level().levelProgress, 5);
+    EXPECT_EQ(kissState().levelProgress, 5);
     EXPECT_THAT(dumpLine("kissBarFrame"), HasSubstr(away));
     EXPECT_FALSE(level().isScheduled("Green_Progress_update"));
     EXPECT_TRUE(level().isScheduled("Red_Progress_update"));
     at(4.0);  // the teacher's clock now runs on 4 s from the build: a warning at 4, not 6
     EXPECT_THAT(dumpLine("warningSign"), HasSubstr("opacity=255"));
     at(4.7);  // a red bar, still unseen; the fill goes on
-    EXPECT_EQ(level().levelProgress, 10);
+    EXPECT_EQ(kissState().levelProgress, 10);
     at(4.8);
-    EXPECT_EQ(level().redFill, 5);
+    EXPECT_EQ(kissState().redFill, 5);
     EXPECT_THAT(dumpLine("kissBarFrame"), HasSubstr(away));
     up();  // before the look at 6
     at(6.1);
-    ASSERT_FALSE(level().isCaught);
+    ASSERT_FALSE(level().round().isCaught);
 
     down(girl(5));
     at(6.85);  // her next kiss starts in red, the bar shown
@@ -183,11 +185,11 @@ TEST_F(Level10, GirlFiveFillsHerRedStageUnseen) {
     EXPECT_TRUE(level().isScheduled("Red_Progress_update"));
     EXPECT_FALSE(level().isScheduled("Green_Progress_update"));
     at(8.8);
-    EXPECT_EQ(level().levelProgress, 15);
+    EXPECT_EQ(kissState().levelProgress, 15);
     EXPECT_THAT(dumpLine("kissBarFrame"), HasSubstr(away));
     EXPECT_TRUE(level().isScheduled("Red_Progress_update"));
     EXPECT_EQ(state("stageDone"), "000,000,000,000,100");  // no red flag, ever
-    EXPECT_EQ(level().touchedPupil, 5);
+    EXPECT_EQ(level().round().touchedPupil, 5);
     up();
 }
 

@@ -2,7 +2,7 @@
 // pause menu and the boys' refusals.
 #include <gmock/gmock.h>
 
-#include "app/Progress.h"
+#include "common/Progress.h"
 #include "engine/headless/runner.h"
 #include "levels/Level_1.h"
 #include "tests/levels/level_fixture.h"
@@ -16,7 +16,9 @@ namespace {
 class Level1 : public LevelTest {
   protected:
     void SetUp() override { start(&Level_1::createScene); }
-    eng::Vec2 girl(int k) const { return centre(level().girls[static_cast<std::size_t>(k - 1)]); }
+    eng::Vec2 girl(int k) const {
+        return centre(level().room().girls()[static_cast<std::size_t>(k - 1)]);
+    }
 };
 
 TEST_F(Level1, BuildsTheClassroomInDrawOrder) {
@@ -49,22 +51,22 @@ TEST_F(Level1, BuildsTheClassroomInDrawOrder) {
     EXPECT_THAT(dumpLine("sideBeam"), HasSubstr("scale=0,0 rot=-25"));
     EXPECT_THAT(dumpLine("warningSign"), HasSubstr("opacity=0"));
     EXPECT_THAT(dumpLine("bells.1"), HasSubstr("picture=bell.png pos=61,734"));
-    EXPECT_EQ(level().timeLeft, 100);
+    EXPECT_EQ(clockState().timeLeft, 100);
 }
 
 TEST_F(Level1, AHeldKissFillsFiveBarsAndStoresTheProgress) {
     down(girl(1));
     at(1.05);
     EXPECT_THAT(dumpLine("kissBarFrame"), HasSubstr("pos=145,482"));
-    EXPECT_EQ(level().touchedPupil, 1);
+    EXPECT_EQ(level().round().touchedPupil, 1);
     at(3.0);
-    EXPECT_EQ(level().levelProgress, 20);
+    EXPECT_EQ(kissState().levelProgress, 20);
     EXPECT_TRUE(traced("1.500 effect comedy_kiss_003.mp3"));
     EXPECT_TRUE(traced("3.000 effect comedy_kiss_003.mp3"));
 
     at(11.0);
-    EXPECT_EQ(level().levelProgress, 100);
-    EXPECT_TRUE(level().isLevelComplete);
+    EXPECT_EQ(kissState().levelProgress, 100);
+    EXPECT_TRUE(level().round().isLevelComplete);
     EXPECT_THAT(dumpLine("kissBarFrame"), HasSubstr("pos=-1000,850"));
 
     const std::size_t from = mark();
@@ -96,7 +98,7 @@ TEST_F(Level1, ReplayingACompletedLevelWritesNothing) {
     Level = 2;
     down(girl(2));
     at(12.0);
-    ASSERT_TRUE(level().isLevelComplete);
+    ASSERT_TRUE(level().round().isLevelComplete);
     for (const std::string& line : traceFrom(0, true))
         EXPECT_THAT(line, ::testing::Not(HasSubstr("store-")));
     EXPECT_EQ(Current_Level_Int, 3);
@@ -110,10 +112,10 @@ TEST_F(Level1, TheLookAtAKissedGirlCatchesTheBoyAtEachGirl) {
         at(9.0);
         down(girl(k));
         at(12.99);
-        EXPECT_FALSE(level().isCaught);
+        EXPECT_FALSE(level().round().isCaught);
         const std::size_t from = mark();
         at(13.0);
-        EXPECT_TRUE(level().isCaught);
+        EXPECT_TRUE(level().round().isCaught);
         EXPECT_THAT(traceFrom(from, true),
                     ElementsAre("effect cartoon_up.mp3", "effect derp_yell.mp3"));
         EXPECT_THAT(dumpLine("kissBarFrame"), HasSubstr("pos=-1000,850"));
@@ -124,7 +126,7 @@ TEST_F(Level1, TheLookAtAKissedGirlCatchesTheBoyAtEachGirl) {
         // After a catch the touch end changes nothing.
         up();
         wait(0.1);
-        EXPECT_EQ(level().touchedPupil, k);
+        EXPECT_EQ(level().round().touchedPupil, k);
     }
 }
 
@@ -141,44 +143,45 @@ TEST_F(Level1, ALookAtNobodyShowsTheFrontBeamAndTurnsBackAfterASecond) {
     EXPECT_THAT(dumpLine("teacher"), HasSubstr("picture=Teache_1_1.png"));
     at(15.0);
     EXPECT_THAT(dumpLine("frontBeam"), HasSubstr("scale=0,0"));
-    EXPECT_FALSE(level().isCaught);
+    EXPECT_FALSE(level().round().isCaught);
 }
 
 TEST_F(Level1, TheClockEndsTheGameAtZero) {
     at(99.99);
     EXPECT_FALSE(traced("99.000 effect Level fail.mp3"));
     at(100.0);
-    EXPECT_EQ(level().timeLeft, 0);
+    EXPECT_EQ(clockState().timeLeft, 0);
     EXPECT_TRUE(traced("100.000 effect Level fail.mp3"));
     EXPECT_THAT(dumpLine("watchFrame/watchDial"), HasSubstr("percent=0"));
     EXPECT_THAT(dumpLine("mainCharacter"), HasSubstr("picture=Main_Charcter_sad.png"));
-    EXPECT_FALSE(level().isCaught);
+    EXPECT_FALSE(level().round().isCaught);
     at(102.0);
-    EXPECT_EQ(level().timeLeft, 0);
+    EXPECT_EQ(clockState().timeLeft, 0);
 }
 
 TEST_F(Level1, PauseStopsTheClocksAndResumeRestartsThem) {
     at(5.0);
     std::size_t from = mark();
-    tap(centre(level().pauseButton));
+    tap(centre(level().pause().button()));
     EXPECT_THAT(traceFrom(from, true), ElementsAre("effect-stop-all", "effect Otherbutton.mp3"));
     at(20.0);
-    EXPECT_EQ(level().timeLeft, 95);
+    EXPECT_EQ(clockState().timeLeft, 95);
     EXPECT_FALSE(traced("13.000 effect cartoon_up.mp3"));
 
     from = mark();
-    tap(centre(level().pauseMenus[2].item) + level().pauseMenus[2].menu->position());
+    tap(centre(level().pause().state().pauseMenus[2].item) +
+        level().pause().state().pauseMenus[2].menu->position());
     EXPECT_THAT(traceFrom(from, true), ElementsAre("effect Otherbutton.mp3"));
     EXPECT_THAT(dumpLine("pauseMenus.panel"), HasSubstr("pos=-10000000,-1000000"));
     EXPECT_THAT(dumpLine("pauseMenus.resume"), HasSubstr("pos=-10000000,-10000000"));
     wait(1.0);
-    EXPECT_EQ(level().timeLeft, 94);
+    EXPECT_EQ(clockState().timeLeft, 94);
 }
 
 TEST_F(Level1, TheSoundSwitchMutesAndUnmutes) {
-    tap(centre(level().pauseButton));
-    const eng::Vec2 sound =
-        centre(level().pauseMenus[4].item) + level().pauseMenus[4].menu->position();
+    tap(centre(level().pause().button()));
+    const eng::Vec2 sound = centre(level().pause().state().pauseMenus[4].item) +
+                            level().pause().state().pauseMenus[4].menu->position();
     std::size_t from = mark();
     tap(sound);
     EXPECT_THAT(traceFrom(from, true),
@@ -192,15 +195,15 @@ TEST_F(Level1, TheSoundSwitchMutesAndUnmutes) {
 }
 
 TEST_F(Level1, ABoyRefusesUntilTheFingerIsLifted) {
-    down(centre(level().boys[0]));
+    down(centre(level().room().boys()[0]));
     wait(0.1);
     EXPECT_TRUE(traced("0.000 effect person_spit_003.mp3"));
-    EXPECT_EQ(level().touchedPupil, 4);
+    EXPECT_EQ(level().round().touchedPupil, 4);
     EXPECT_THAT(dumpLine("boy1"), HasSubstr("picture=Chacter_Boy1_1.png"));
     EXPECT_THAT(dumpLine("mainCharacter"), HasSubstr("picture=Main_Charcter_sad.png"));
     up();
     wait(0.01);
-    EXPECT_EQ(level().touchedPupil, 0);
+    EXPECT_EQ(level().round().touchedPupil, 0);
     EXPECT_THAT(dumpLine("boy1"), HasSubstr("picture=Chacter_Boy1.png"));
 }
 
@@ -208,10 +211,11 @@ TEST_F(Level1, RestartReplacesTheLevelAtOnce) {
     at(100.0);
     wait(0.1);
     const std::size_t from = mark();
-    tap(centre(level().gameOverMenus[2].item) + level().gameOverMenus[2].menu->position());
+    tap(centre(level().clock().state().gameOverMenus[2].item) +
+        level().clock().state().gameOverMenus[2].menu->position());
     EXPECT_THAT(traceFrom(from, true),
                 IsSupersetOf({"effect Otherbutton.mp3", "scene-replace Level_1"}));
-    EXPECT_EQ(level().timeLeft, 100);
+    EXPECT_EQ(clockState().timeLeft, 100);
 }
 
 }  // namespace
@@ -221,9 +225,9 @@ namespace {
 // A level ends lost or won, never both: the first outcome stands.
 TEST_F(Level1, ATimeOutStandsAgainstALaterFullBar) {
     at(100.0);
-    ASSERT_TRUE(level().isGameOver);
+    ASSERT_TRUE(level().round().isGameOver);
     // Girl 3 stands clear of the game-over panel, which takes the touches on its picture.
-    const auto& panel = level().gameOverMenus[0];
+    const auto& panel = level().clock().state().gameOverMenus[0];
     eng::Rect box = panel.item->boundingBox();
     box.x += panel.menu->position().x;
     box.y += panel.menu->position().y;
@@ -231,8 +235,8 @@ TEST_F(Level1, ATimeOutStandsAgainstALaterFullBar) {
     at(101.5);  // after the last look, pending since 99 s
     down(girl(3));
     at(113.0);
-    EXPECT_EQ(level().levelProgress, 100);
-    EXPECT_FALSE(level().isLevelComplete);
+    EXPECT_EQ(kissState().levelProgress, 100);
+    EXPECT_FALSE(level().round().isLevelComplete);
     for (const std::string& line : traceFrom(0, true)) {
         EXPECT_THAT(line, ::testing::Not(HasSubstr("store-set")));
         EXPECT_NE(line, "effect Level complete.mp3");
@@ -240,14 +244,14 @@ TEST_F(Level1, ATimeOutStandsAgainstALaterFullBar) {
 }
 
 TEST_F(Level1, ACompletionStandsAgainstTheClockReachingZero) {
-    level().levelProgress = 80;
+    kissState().levelProgress = 80;
     at(96.9);
     down(girl(1));  // kiss from 97.9: the last bar is full at 99.9
     at(99.9);
-    ASSERT_TRUE(level().isLevelComplete);
+    ASSERT_TRUE(level().round().isLevelComplete);
     at(102.0);
-    EXPECT_EQ(level().timeLeft, 0);
-    EXPECT_FALSE(level().isGameOver);
+    EXPECT_EQ(clockState().timeLeft, 0);
+    EXPECT_FALSE(level().round().isGameOver);
     EXPECT_FALSE(traced("100.000 effect Level fail.mp3"));
     EXPECT_TRUE(traced("101.400 effect Level complete.mp3"));
     EXPECT_EQ(dumpLine("gameOverMenus.panel"), "");
@@ -257,7 +261,7 @@ TEST_F(Level1, ALostLevelCanBeLostAgain) {
     at(99.5);
     down(girl(1));  // the look of 101 s, pending since 99 s, still comes after the time-out
     at(103.0);
-    EXPECT_TRUE(level().isCaught);
+    EXPECT_TRUE(level().round().isCaught);
     EXPECT_EQ(count("100.000 effect Level fail.mp3"), 1);
     EXPECT_EQ(count("103.000 effect Level fail.mp3"), 1);
 }

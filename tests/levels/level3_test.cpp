@@ -14,7 +14,9 @@ namespace {
 class Level3 : public LevelTest {
   protected:
     void SetUp() override { start(&Level_3::createScene); }
-    eng::Vec2 girl(int k) const { return centre(level().girls[static_cast<std::size_t>(k - 1)]); }
+    eng::Vec2 girl(int k) const {
+        return centre(level().room().girls()[static_cast<std::size_t>(k - 1)]);
+    }
     std::string state(const std::string& field) const {
         eng::StateFields fields;
         level().describeState(fields);
@@ -77,9 +79,9 @@ TEST_F(Level3, EachGirlCountsAsTouchedAfterHerOwnMarkDelay) {
         const double mark = marks[k - 1];
         down(girl(k));
         at(mark - 0.01);
-        EXPECT_EQ(level().touchedPupil, 0);
+        EXPECT_EQ(level().round().touchedPupil, 0);
         at(mark);
-        EXPECT_EQ(level().touchedPupil, k);
+        EXPECT_EQ(level().round().touchedPupil, k);
     }
 }
 
@@ -94,11 +96,11 @@ TEST_F(Level3, EveryGreenStageTakesTwoBarsAndEndsGirlOnesPlan) {
         const auto g = static_cast<std::size_t>(k - 1);
         down(girl(k));
         at(2.7);  // kiss start at 0.7, the first green bar
-        EXPECT_EQ(level().greenRounds[g], 1);
+        EXPECT_EQ(kissState().greenRounds[g], 1);
         EXPECT_EQ(state("stageDone"), "000,000,000,000");
         at(4.7);
         EXPECT_EQ(state("stageDone"), flagsAfter[g]);
-        EXPECT_EQ(level().levelProgress, 20);
+        EXPECT_EQ(kissState().levelProgress, 20);
         EXPECT_EQ(level().isScheduled("Orange_Progress_update"), k != 1);
         EXPECT_EQ(level().isScheduled("Relese_Charcter4"), k == 1);
         EXPECT_THAT(dumpLine("kissBarFrame"), HasSubstr(k == 1 ? "pos=-1000,850 " : kissBarAt(k)));
@@ -122,16 +124,16 @@ TEST_F(Level3, AFinishedGirlRefusesInHerOwnWay) {
         SCOPED_TRACE("girl " + std::to_string(c.girl));
         start(&Level_3::createScene);
         const auto g = static_cast<std::size_t>(c.girl - 1);
-        level().stageDone[g] = {true, c.girl != 1, c.girl != 1};
-        level().greenRounds[g] = 2;
+        kissState().stageDone[g] = {true, c.girl != 1, c.girl != 1};
+        kissState().greenRounds[g] = 2;
         tap(girl(2));  // girl 2 counts as touched at 0.1, after the finger has gone
         at(1.0);
-        ASSERT_EQ(level().greenFill, 15);
+        ASSERT_EQ(kissState().greenFill, 15);
         down(girl(c.girl));  // counts at 1.3; her kiss start at 1.7
         at(1.7);
         EXPECT_TRUE(traced("1.700 effect-stop-all"));
         EXPECT_TRUE(traced("1.700 effect person_spit_003.mp3"));
-        EXPECT_EQ(level().greenFill, c.greenFill);
+        EXPECT_EQ(kissState().greenFill, c.greenFill);
         EXPECT_EQ(level().isScheduled("Green_Progress_update"), c.tickGoesOn);
         EXPECT_FALSE(level().isScheduled("Heart_Particls"));
         EXPECT_FALSE(level().isScheduled("Kiss_Sound"));
@@ -145,14 +147,14 @@ TEST_F(Level3, AFinishedGirlRefusesInHerOwnWay) {
 // A tick that runs on for a girl whose green stage has already ended only gives bars: her
 // count passes two and her plan does not end a second time.
 TEST_F(Level3, ARunOnTickGivesBarsForAGirlWhoseGreenStageHasEnded) {
-    level().stageDone[0] = {true, false, false};
-    level().greenRounds[0] = 2;
+    kissState().stageDone[0] = {true, false, false};
+    kissState().greenRounds[0] = 2;
     tap(girl(2));
     at(1.0);
     down(girl(1));
     at(2.7);  // the green bar that girl 2's kiss began ends on girl 1
-    EXPECT_EQ(level().greenRounds[0], 3);
-    EXPECT_EQ(level().levelProgress, 10);
+    EXPECT_EQ(kissState().greenRounds[0], 3);
+    EXPECT_EQ(kissState().levelProgress, 10);
     EXPECT_TRUE(level().isScheduled("Green_Progress_update"));
     EXPECT_FALSE(level().isScheduled("Relese_Charcter4"));
 }
@@ -168,20 +170,20 @@ TEST_F(Level3, GirlOnesPlanEndLetsAGirlFourNeverKissedStartWithHerOrangeBar) {
     at(10.5);  // after the look at 10, which saw nobody
     down(girl(4));
     at(11.3);
-    EXPECT_EQ(level().orangeFill, 5);
-    EXPECT_EQ(level().greenFill, 0);
+    EXPECT_EQ(kissState().orangeFill, 5);
+    EXPECT_EQ(kissState().greenFill, 0);
     EXPECT_THAT(dumpLine("kissBarFrame"), HasSubstr(kissBarAt(4)));
 }
 
 // Girl 4's last red bar starts her release; a refusal inside the next 5 s registers it again,
 // which keeps its first due time. The release reopens her orange stage and clears redRounds.
 TEST_F(Level3, GirlFoursPlanEndAndARefusalGiveOneReleaseFiveSecondsAfterThePlanEnd) {
-    level().stageDone[3] = {true, true, false};
-    level().redRounds = 1;
+    kissState().stageDone[3] = {true, true, false};
+    kissState().redRounds = 1;
     down(girl(4));
     at(2.7);  // kiss start at 0.7: her second red bar
     EXPECT_EQ(state("stageDone"), "000,000,000,111");
-    EXPECT_EQ(level().redRounds, 2);
+    EXPECT_EQ(kissState().redRounds, 2);
     EXPECT_FALSE(level().isScheduled("Red_Progress_update"));
     EXPECT_THAT(dumpLine("kissBarFrame"), HasSubstr("pos=-1000,850 "));
     at(3.0);
@@ -196,12 +198,12 @@ TEST_F(Level3, GirlFoursPlanEndAndARefusalGiveOneReleaseFiveSecondsAfterThePlanE
     EXPECT_EQ(state("stageDone"), "000,000,000,111");
     at(7.7);
     EXPECT_EQ(state("stageDone"), "000,000,000,101");
-    EXPECT_EQ(level().redRounds, 0);
+    EXPECT_EQ(kissState().redRounds, 0);
     EXPECT_FALSE(level().isScheduled("Relese_Charcter4"));
     at(8.0);
     down(girl(4));
     at(8.8);
-    EXPECT_EQ(level().orangeFill, 5);
+    EXPECT_EQ(kissState().orangeFill, 5);
 }
 
 // Unlike the levels before it, a game over by time-out stops the hearts of a kiss in progress;
@@ -210,10 +212,10 @@ TEST_F(Level3, ATimeOutStopsTheHeartBursts) {
     down(girl(2));
     at(1.5);
     ASSERT_TRUE(level().isScheduled("Heart_Particls"));
-    level().timeLeft = 1;
+    clockState().timeLeft = 1;
     at(2.0);
-    EXPECT_TRUE(level().isGameOver);
-    EXPECT_FALSE(level().isCaught);
+    EXPECT_TRUE(level().round().isGameOver);
+    EXPECT_FALSE(level().round().isCaught);
     EXPECT_FALSE(level().isScheduled("Heart_Particls"));
     EXPECT_FALSE(level().isScheduled("Green_Progress_update"));
     EXPECT_THAT(dumpLine("kissBarFrame"), HasSubstr(kissBarAt(2)));

@@ -3,7 +3,7 @@
 // keeps its scale at the touch end. Then what levels 3 and 4 each store on completion.
 #include <gmock/gmock.h>
 
-#include "app/Progress.h"
+#include "common/Progress.h"
 #include "engine/headless/runner.h"
 #include "levels/Level_3.h"
 #include "levels/Level_4.h"
@@ -17,7 +17,9 @@ namespace {
 class Level4 : public LevelTest {
   protected:
     void SetUp() override { start(&Level_4::createScene); }
-    eng::Vec2 girl(int k) const { return centre(level().girls[static_cast<std::size_t>(k - 1)]); }
+    eng::Vec2 girl(int k) const {
+        return centre(level().room().girls()[static_cast<std::size_t>(k - 1)]);
+    }
     std::string stageDone() const {
         eng::StateFields fields;
         level().describeState(fields);
@@ -64,10 +66,10 @@ TEST_F(Level4, AGirlCountsAsTouchedAtOnceAndAShortTapStartsNoKiss) {
         start(&Level_4::createScene);
         down(girl(k));
         wait(0.01);
-        EXPECT_EQ(level().touchedPupil, k);
+        EXPECT_EQ(level().round().touchedPupil, k);
         up();
         wait(0.01);
-        EXPECT_EQ(level().touchedPupil, 0);
+        EXPECT_EQ(level().round().touchedPupil, 0);
         at(0.8);
         EXPECT_FALSE(level().isScheduled("Heart_Particls"));
         EXPECT_FALSE(level().isScheduled("Green_Progress_update"));
@@ -86,16 +88,16 @@ TEST_F(Level4, EachBoyRefusesWithHisOwnPicture) {
                          Case{1, 6, "Chacter_Boy2_1.png", "Chacter_Boy2.png"}}) {
         SCOPED_TRACE(c.pupil);
         start(&Level_4::createScene);
-        const std::string field = level().boys[c.boy]->name();
-        down(centre(level().boys[c.boy]));
+        const std::string field = level().room().boys()[c.boy]->name();
+        down(centre(level().room().boys()[c.boy]));
         wait(0.01);
-        EXPECT_EQ(level().touchedPupil, c.pupil);
+        EXPECT_EQ(level().round().touchedPupil, c.pupil);
         EXPECT_TRUE(traced("0.000 effect person_spit_003.mp3"));
         EXPECT_THAT(dumpLine(field), HasSubstr(std::string("picture=") + c.refusal));
         EXPECT_THAT(dumpLine("mainCharacter"), HasSubstr("picture=Main_Charcter_sad.png"));
         up();
         wait(0.01);
-        EXPECT_EQ(level().touchedPupil, 0);
+        EXPECT_EQ(level().round().touchedPupil, 0);
         EXPECT_THAT(dumpLine(field), HasSubstr(std::string("picture=") + c.setUp));
     }
 }
@@ -105,10 +107,10 @@ TEST_F(Level4, EachBoyRefusesWithHisOwnPicture) {
 TEST_F(Level4, GirlFourRestsFiveSecondsAfterEachGreenStage) {
     down(girl(4));
     at(2.7);
-    EXPECT_EQ(level().greenRounds[3], 1);
+    EXPECT_EQ(kissState().greenRounds[3], 1);
     at(4.7);
     EXPECT_EQ(stageDone(), "000,000,000,100");
-    EXPECT_EQ(level().levelProgress, 20);
+    EXPECT_EQ(kissState().levelProgress, 20);
     EXPECT_FALSE(level().isScheduled("Green_Progress_update"));
     EXPECT_FALSE(level().isScheduled("Orange_Progress_update"));
     EXPECT_THAT(dumpLine("kissBarFrame"), HasSubstr("pos=-1000,850 "));
@@ -128,11 +130,11 @@ TEST_F(Level4, GirlFourRestsFiveSecondsAfterEachGreenStage) {
     EXPECT_EQ(stageDone(), "000,000,000,100");
     at(9.7);
     EXPECT_EQ(stageDone(), "000,000,000,000");
-    EXPECT_EQ(level().greenRounds[3], 0);
+    EXPECT_EQ(kissState().greenRounds[3], 0);
     at(10.5);  // after the look at 10, which saw nobody
     down(girl(4));
     at(11.3);
-    EXPECT_EQ(level().greenFill, 5);
+    EXPECT_EQ(kissState().greenFill, 5);
     EXPECT_THAT(dumpLine("kissBarFrame"), HasSubstr("pos=509,512 "));
 }
 
@@ -146,26 +148,27 @@ TEST_F(Level4, AFinishedGirlSpitsAndStopsTheHearts) {
     for (const Case c : {Case{1, 0}, Case{3, 0}, Case{4, 35}}) {
         SCOPED_TRACE("girl " + std::to_string(c.girl));
         start(&Level_4::createScene);
-        level().stageDone[static_cast<std::size_t>(c.girl - 1)] = {true, c.girl != 4, c.girl != 4};
-        level().greenFill = 35;
+        kissState().stageDone[static_cast<std::size_t>(c.girl - 1)] = {true, c.girl != 4,
+                                                                       c.girl != 4};
+        kissState().greenFill = 35;
         down(girl(c.girl));
         at(0.7);
         EXPECT_TRUE(traced("0.700 effect-stop-all"));
         EXPECT_TRUE(traced("0.700 effect person_spit_003.mp3"));
-        EXPECT_EQ(level().greenFill, c.greenFill);
+        EXPECT_EQ(kissState().greenFill, c.greenFill);
         EXPECT_THAT(dumpLine("kissBarFrame"), HasSubstr("pos=-1000,850 "));
         EXPECT_FALSE(level().isScheduled("Heart_Particls"));
         at(1.5);
         EXPECT_FALSE(traced("1.000 effect comedy_kiss_003.mp3"));
-        EXPECT_EQ(level().levelProgress, 0);
+        EXPECT_EQ(kissState().levelProgress, 0);
     }
 }
 
 // Girl 1's last bar: 5 s later girl 4 is closed for good and girl 2's orange stage reopens.
 TEST_F(Level4, GirlOnesReleaseClosesGirlFourAndReopensGirlTwosOrange) {
-    level().stageDone[0] = {true, true, false};
-    level().stageDone[1] = {true, true, false};
-    level().redRounds = 1;
+    kissState().stageDone[0] = {true, true, false};
+    kissState().stageDone[1] = {true, true, false};
+    kissState().redRounds = 1;
     down(girl(1));
     at(2.7);
     EXPECT_EQ(stageDone(), "111,110,000,000");
@@ -176,7 +179,7 @@ TEST_F(Level4, GirlOnesReleaseClosesGirlFourAndReopensGirlTwosOrange) {
     EXPECT_EQ(stageDone(), "111,110,000,000");
     at(7.7);
     EXPECT_EQ(stageDone(), "111,100,000,100");
-    EXPECT_EQ(level().redRounds, 0);
+    EXPECT_EQ(kissState().redRounds, 0);
     down(girl(4));
     at(8.4);
     EXPECT_TRUE(traced("8.400 effect person_spit_003.mp3"));
@@ -187,7 +190,7 @@ TEST_F(Level4, TheCatchCallsHeyAndTheTeacherStillTurnsBack) {
     at(6.5);
     down(girl(1));
     at(10.0);
-    EXPECT_TRUE(level().isCaught);
+    EXPECT_TRUE(level().round().isCaught);
     EXPECT_TRUE(traced("10.000 effect cartoon_voice_saying_hey_.mp3"));
     EXPECT_THAT(dumpLine("teacher"), HasSubstr("picture=Teacher3_2.png"));
     at(12.0);
@@ -226,9 +229,9 @@ class TeacherLevels : public LevelTest, public ::testing::WithParamInterface<Tea
 TEST_P(TeacherLevels, TheTouchEndTurnsTheSightLineBack) {
     const int k = GetParam().girl;
     at(GetParam().touchAt);
-    down(centre(level().girls[static_cast<std::size_t>(k - 1)]));
+    down(centre(level().room().girls()[static_cast<std::size_t>(k - 1)]));
     at(10.0);  // the look, with the boy just leaving his seat
-    ASSERT_FALSE(level().isCaught);
+    ASSERT_FALSE(level().round().isCaught);
     EXPECT_THAT(dumpLine("lightProbe"), HasSubstr(GetParam().probeAtLook));
     up();
     wait(0.01);
@@ -238,10 +241,10 @@ TEST_P(TeacherLevels, TheTouchEndTurnsTheSightLineBack) {
 TEST_P(TeacherLevels, TheCompletionStoresTheNextLevelAndWalksTheBoyToTheFront) {
     const int n = level().data().number;
     Current_Level_Int = n;
-    level().levelProgress = 90;
-    down(centre(level().girls[1]));  // girl 2: one green bar completes the level
+    kissState().levelProgress = 90;
+    down(centre(level().room().girls()[1]));  // girl 2: one green bar completes the level
     at(2.7);
-    EXPECT_TRUE(level().isLevelComplete);
+    EXPECT_TRUE(level().round().isLevelComplete);
     up();
     const std::size_t from = mark();
     at(4.3);

@@ -3,7 +3,7 @@
 // 0 s one-shot, and the teacher who keeps looking after a catch.
 #include <gmock/gmock.h>
 
-#include "app/Progress.h"
+#include "common/Progress.h"
 #include "engine/headless/runner.h"
 #include "levels/Level_5.h"
 #include "levels/Level_6.h"
@@ -18,7 +18,9 @@ namespace {
 // Helpers for the four-girl classrooms.
 class FourGirls : public LevelTest {
   protected:
-    eng::Vec2 girl(int k) const { return centre(level().girls[static_cast<std::size_t>(k - 1)]); }
+    eng::Vec2 girl(int k) const {
+        return centre(level().room().girls()[static_cast<std::size_t>(k - 1)]);
+    }
     std::string stageDone() const {
         eng::StateFields fields;
         level().describeState(fields);
@@ -65,11 +67,11 @@ class RestingGirl : public FourGirls, public ::testing::WithParamInterface<Level
 };
 
 TEST_P(RestingGirl, GirlFourRestsFiveSecondsAfterHerGreenStage) {
-    level().greenRounds[3] = 1;
+    kissState().greenRounds[3] = 1;
     down(girl(4));
     at(2.7);  // kiss start at 0.7: her second green bar ends her plan
     EXPECT_EQ(stageDone(), "000,000,000,100");
-    EXPECT_EQ(level().levelProgress, 10);
+    EXPECT_EQ(kissState().levelProgress, 10);
     EXPECT_THAT(dumpLine("kissBarFrame"), HasSubstr("pos=-1000,850"));
     EXPECT_FALSE(anyTick());
     up();
@@ -81,21 +83,21 @@ TEST_P(RestingGirl, GirlFourRestsFiveSecondsAfterHerGreenStage) {
     up();
     at(7.69);
     EXPECT_EQ(stageDone(), "000,000,000,100");
-    EXPECT_EQ(level().greenRounds[3], 2);
+    EXPECT_EQ(kissState().greenRounds[3], 2);
     at(7.7);  // her release, 5 s after her last bar
     EXPECT_EQ(stageDone(), "000,000,000,000");
-    EXPECT_EQ(level().greenRounds[3], 0);
+    EXPECT_EQ(kissState().greenRounds[3], 0);
     down(girl(4));
     at(8.5);  // kiss start at 8.4, one tick
-    EXPECT_EQ(level().greenFill, 5);
+    EXPECT_EQ(kissState().greenFill, 5);
     EXPECT_THAT(dumpLine("kissBarFrame"), HasSubstr(kissBarAt(4)));
     up();
 }
 
 TEST_P(RestingGirl, GirlOnesLastBarClosesGirlFourAndReopensGirlTwo) {
-    level().stageDone[0] = {true, true, false};
-    level().stageDone[1] = {true, true, false};
-    level().redRounds = 1;
+    kissState().stageDone[0] = {true, true, false};
+    kissState().stageDone[1] = {true, true, false};
+    kissState().redRounds = 1;
     down(girl(1));
     at(2.7);  // her second red bar ends her plan
     EXPECT_EQ(stageDone(), "111,110,000,000");
@@ -103,10 +105,10 @@ TEST_P(RestingGirl, GirlOnesLastBarClosesGirlFourAndReopensGirlTwo) {
     up();
     at(7.69);
     EXPECT_EQ(stageDone(), "111,110,000,000");
-    EXPECT_EQ(level().redRounds, 2);
+    EXPECT_EQ(kissState().redRounds, 2);
     at(7.7);
     EXPECT_EQ(stageDone(), "111,100,000,100");
-    EXPECT_EQ(level().redRounds, 0);
+    EXPECT_EQ(kissState().redRounds, 0);
     // Closed: no release of hers is pending, so she refuses from now on.
     at(8.0);
     down(girl(4));
@@ -129,9 +131,9 @@ TEST_P(RestingGirl, EveryFinishedGirlSpits) {
                          Case{4, {true, false, false}, true}}) {
         SCOPED_TRACE("girl " + std::to_string(c.girl));
         start(GetParam().createScene);
-        level().stageDone[static_cast<std::size_t>(c.girl - 1)] = c.flags;
-        level().greenFill = 35;  // left by an earlier kiss
-        level().greenBar->setPercentage(35);
+        kissState().stageDone[static_cast<std::size_t>(c.girl - 1)] = c.flags;
+        kissState().greenFill = 35;  // left by an earlier kiss
+        level().kiss().greenBar()->setPercentage(35);
         down(girl(c.girl));
         at(0.7);
         EXPECT_THAT(linesAt("0.700"), ElementsAre("effect-stop-all", "effect person_spit_003.mp3"));
@@ -139,12 +141,12 @@ TEST_P(RestingGirl, EveryFinishedGirlSpits) {
         EXPECT_FALSE(level().isScheduled("Heart_Particls"));
         EXPECT_FALSE(level().isScheduled("Kiss_Sound"));
         EXPECT_FALSE(anyTick());
-        EXPECT_EQ(level().greenFill, c.bare ? 35 : 0);
+        EXPECT_EQ(kissState().greenFill, c.bare ? 35 : 0);
         EXPECT_THAT(dumpLine("kissBarFrame/greenBar"),
                     HasSubstr(c.bare ? "percent=35" : "percent=0"));
         at(2.0);
         EXPECT_FALSE(traced("1.000 effect comedy_kiss_003.mp3"));
-        EXPECT_EQ(level().levelProgress, 0);
+        EXPECT_EQ(kissState().levelProgress, 0);
     }
 }
 
@@ -155,16 +157,16 @@ TEST_P(RestingGirl, TheTeacherKeepsLookingAfterACatch) {
     at(look - 3.5);
     down(girl(1));
     at(look);
-    ASSERT_TRUE(level().isCaught);
+    ASSERT_TRUE(level().round().isCaught);
     EXPECT_THAT(dumpLine("teacher"), HasSubstr("picture=Teache_1_2.png"));
     up();
     at(look + 2.5);  // the turn back was due at look + 2, with the game over
-    EXPECT_TRUE(level().isGameOver);
-    EXPECT_EQ(level().touchedPupil, 1);
+    EXPECT_TRUE(level().round().isGameOver);
+    EXPECT_EQ(level().round().touchedPupil, 1);
     EXPECT_THAT(dumpLine("teacher"), HasSubstr("picture=Teache_1_2.png"));
 
-    tap(centre(level().pauseButton));
-    const LevelScene::PanelEntry resume = level().pauseMenus[2];
+    tap(centre(level().pause().button()));
+    const level::PanelEntry resume = level().pause().state().pauseMenus[2];
     tap(centre(resume.item) + resume.menu->position());
     const double resumed = eng::toSeconds(engine().now()) - 0.01;
     at(resumed + level().data().teacherPeriod + 2 + 2.01);
@@ -183,10 +185,10 @@ TEST_P(RestingGirl, TheTeacherKeepsLookingAfterACatch) {
 TEST_P(RestingGirl, TheTenthBarCompletesTheLevelAndOpensTheNext) {
     const int n = GetParam().number;
     Current_Level_Int = n;
-    level().levelProgress = 90;
+    kissState().levelProgress = 90;
     down(girl(2));
     at(2.7);
-    ASSERT_TRUE(level().isLevelComplete);
+    ASSERT_TRUE(level().round().isLevelComplete);
     at(4.2);
     const std::string N = std::to_string(n), next = std::to_string(n + 1);
     const std::vector<std::string> expected = {
@@ -204,7 +206,7 @@ TEST_P(RestingGirl, TheTenthBarCompletesTheLevelAndOpensTheNext) {
     EXPECT_THAT(dumpLine("levelCompleteMenus.next/item"), HasSubstr("picture=next.png"));
     // The teacher's next look does nothing once the level is complete.
     at(level().data().teacherPeriod + 2.5);
-    EXPECT_FALSE(level().isCaught);
+    EXPECT_FALSE(level().round().isCaught);
     EXPECT_THAT(dumpLine("teacher"), HasSubstr("picture=Teache_1_1.png"));
 }
 
@@ -255,17 +257,17 @@ TEST_F(Level5, AGirlIsMarkedInTheFrameOfTheTouch) {
         down(girl(k));
         up(girl(k));
         wait(0.01);
-        EXPECT_EQ(level().touchedPupil, k);  // the end came first and found nobody
+        EXPECT_EQ(level().round().touchedPupil, k);  // the end came first and found nobody
         at(1.0);
-        EXPECT_EQ(level().greenFill, 15);  // the kiss runs on with no finger down
+        EXPECT_EQ(kissState().greenFill, 15);  // the kiss runs on with no finger down
         EXPECT_TRUE(traced("1.000 effect comedy_kiss_003.mp3"));
 
         start(&Level_5::createScene);
         tap(girl(k));  // down, one frame, up: she is marked when the finger lifts
-        EXPECT_EQ(level().touchedPupil, 0);
+        EXPECT_EQ(level().round().touchedPupil, 0);
         EXPECT_FALSE(level().isScheduled("Kiss_Sound"));
         at(1.0);
-        EXPECT_EQ(level().greenFill, 0);
+        EXPECT_EQ(kissState().greenFill, 0);
         EXPECT_THAT(dumpLine("kissBarFrame"), HasSubstr("pos=-1000,850"));
     }
 }
@@ -277,7 +279,7 @@ TEST_F(Level5, TheTouchEndSetsTheSightLineBackToTheFullScale) {
     up();
     wait(0.01);
     EXPECT_THAT(dumpLine("lightProbe"), HasSubstr("scale=1,1 rot=0"));
-    EXPECT_EQ(level().greenFill, 15);  // the fills wait for the next kiss start
+    EXPECT_EQ(kissState().greenFill, 15);  // the fills wait for the next kiss start
     EXPECT_THAT(dumpLine("kissBarFrame"), HasSubstr("pos=-1000,850"));
 }
 

@@ -14,7 +14,9 @@ namespace {
 class Level6 : public LevelTest {
   protected:
     void SetUp() override { start(&Level_6::createScene); }
-    eng::Vec2 girl(int k) const { return centre(level().girls[static_cast<std::size_t>(k - 1)]); }
+    eng::Vec2 girl(int k) const {
+        return centre(level().room().girls()[static_cast<std::size_t>(k - 1)]);
+    }
 };
 
 TEST_F(Level6, BuildsTheClassroomInDrawOrder) {
@@ -75,16 +77,16 @@ TEST_F(Level6, EachGirlIsMarkedAfterHerDelay) {
         start(&Level_6::createScene);
         down(girl(c.girl));
         at(c.mark - 0.01);
-        EXPECT_EQ(level().touchedPupil, 0);
+        EXPECT_EQ(level().round().touchedPupil, 0);
         at(c.mark);
-        EXPECT_EQ(level().touchedPupil, c.girl);
+        EXPECT_EQ(level().round().touchedPupil, c.girl);
         at(0.6);
         up();
         wait(0.01);
-        EXPECT_EQ(level().touchedPupil, 0);
+        EXPECT_EQ(level().round().touchedPupil, 0);
         EXPECT_THAT(dumpLine("mainCharacter"), HasSubstr("picture=Main_Charcter_boy1_1.png"));
         at(1.0);
-        EXPECT_EQ(level().greenFill, 0);
+        EXPECT_EQ(kissState().greenFill, 0);
         EXPECT_FALSE(level().isScheduled("Heart_Particls"));
         EXPECT_THAT(dumpLine("kissBarFrame"), HasSubstr("pos=-1000,850"));
     }
@@ -99,26 +101,26 @@ TEST_F(Level6, TheTouchEndNarrowsTheSightLine) {
     up();
     wait(0.01);
     EXPECT_THAT(dumpLine("lightProbe"), HasSubstr("scale=0.1,0.1 rot=0"));
-    EXPECT_EQ(level().greenFill, 15);  // the fills wait for the next kiss start
-    at(9.0);                           // a look at nobody leaves the sight line alone
+    EXPECT_EQ(kissState().greenFill, 15);  // the fills wait for the next kiss start
+    at(9.0);                               // a look at nobody leaves the sight line alone
     EXPECT_THAT(dumpLine("lightProbe"), HasSubstr("scale=0.1,0.1 rot=0"));
     at(13.0);
     down(girl(4));  // the look at 16 s
     at(16.0);
-    EXPECT_TRUE(level().isCaught);
+    EXPECT_TRUE(level().round().isCaught);
     EXPECT_THAT(dumpLine("lightProbe"), HasSubstr("scale=0.1,2 rot=0"));
 }
 
 TEST_F(Level6, TheBoyRefusesUntilTheFingerIsLifted) {
-    down(centre(level().boys[0]));
+    down(centre(level().room().boys()[0]));
     wait(0.01);
     EXPECT_TRUE(traced("0.000 effect person_spit_003.mp3"));
-    EXPECT_EQ(level().touchedPupil, 5);
+    EXPECT_EQ(level().round().touchedPupil, 5);
     EXPECT_THAT(dumpLine("boy1"), HasSubstr("picture=Chacter_Boy1_1.png"));
     EXPECT_THAT(dumpLine("mainCharacter"), HasSubstr("picture=Main_Charcter_sad.png"));
     up();
     wait(0.01);
-    EXPECT_EQ(level().touchedPupil, 0);
+    EXPECT_EQ(level().round().touchedPupil, 0);
     EXPECT_THAT(dumpLine("boy1"), HasSubstr("picture=Chacter_Boy1.png"));
     EXPECT_THAT(dumpLine("mainCharacter"), HasSubstr("picture=Main_Charcter_boy1_1.png"));
 }

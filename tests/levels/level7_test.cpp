@@ -4,7 +4,7 @@
 // single kiss sound per touch and girl 5's plan.
 #include <gmock/gmock.h>
 
-#include "app/Progress.h"
+#include "common/Progress.h"
 #include "engine/headless/runner.h"
 #include "levels/Level_7.h"
 #include "levels/Level_8.h"
@@ -19,9 +19,11 @@ namespace {
 
 class DoorLevel : public LevelTest {
   protected:
-    eng::Vec2 girl(int k) const { return centre(level().girls[static_cast<std::size_t>(k - 1)]); }
-    eng::Vec2 boy() const { return centre(level().boys.front()); }
-    static eng::Vec2 item(const LevelScene::PanelEntry& e) {
+    eng::Vec2 girl(int k) const {
+        return centre(level().room().girls()[static_cast<std::size_t>(k - 1)]);
+    }
+    eng::Vec2 boy() const { return centre(level().room().boys().front()); }
+    static eng::Vec2 item(const level::PanelEntry& e) {
         return centre(e.item) + e.menu->position();
     }
     std::string stateOf(const std::string& field) const {
@@ -124,13 +126,13 @@ TEST_P(DoorVisits, AVisitWithNobodyTouched) {
     expectDoorOpen();
     EXPECT_THAT(dumpLine("principal"), HasSubstr("picture=Princeplal_1.png pos=51,644 "));
     at(23.3);  // the eased wait is not over yet
-    EXPECT_FLOAT_EQ(level().principal->position().x, 51);
+    EXPECT_FLOAT_EQ(level().door().principal()->position().x, 51);
     at(24.0);  // shut with him about halfway out
     expectDoorShut();
-    EXPECT_NEAR(level().principal->position().x, -26.5, 1.0);
+    EXPECT_NEAR(level().door().principal()->position().x, -26.5, 1.0);
     at(30.0);  // his walk goes on unseen to its end
     EXPECT_THAT(dumpLine("principal"), HasSubstr("pos=-100,644 scale=0,0"));
-    EXPECT_FALSE(level().isCaught);
+    EXPECT_FALSE(level().round().isCaught);
     for (const std::string& line : traceFrom(from, true))
         EXPECT_THAT(line, ::testing::Not(::testing::StartsWith("effect"))) << line;
 
@@ -151,12 +153,12 @@ TEST_P(DoorVisits, ABoyAtTheOpeningKeepsTheDoorOpen) {
     down(boy());
     at(22.0);
     expectDoorOpen();
-    EXPECT_FALSE(level().isCaught);
+    EXPECT_FALSE(level().round().isCaught);
     at(23.0);
     up();
     at(38.0);
     expectDoorOpen();
-    EXPECT_FALSE(level().isCaught);
+    EXPECT_FALSE(level().round().isCaught);
     at(40.3);
     EXPECT_THAT(dumpLine("doorLight"), HasSubstr("picture=door_light_2.png"));
     EXPECT_THAT(dumpLine("doorLight"), HasSubstr("opacity=0 "));
@@ -172,11 +174,11 @@ TEST_P(DoorVisits, ABoyAtTheOpeningKeepsTheDoorOpen) {
 TEST_P(DoorVisits, ATickOnceTheLevelIsCompleteDoesNothing) {
     const int n = GetParam().number;
     Current_Level_Int = n;
-    level().levelProgress = 90;
+    kissState().levelProgress = 90;
     at(17.0);
     down(girl(2));
     at(19.7);  // her one green bar completes the level and starts her orange tick
-    ASSERT_TRUE(level().isLevelComplete);
+    ASSERT_TRUE(level().round().isLevelComplete);
     EXPECT_TRUE(level().isScheduled("Orange_Progress_update"));
     at(20.0);
     EXPECT_TRUE(level().isScheduled("Teacher_Light1"));
@@ -193,25 +195,25 @@ TEST_P(DoorVisits, ATickOnceTheLevelIsCompleteDoesNothing) {
                               "20.200 log Current_Level_Int==================" + next}));
     at(25.0);
     expectDoorShut();
-    EXPECT_FALSE(level().isCaught);
+    EXPECT_FALSE(level().round().isCaught);
     EXPECT_THAT(dumpLine("levelCompleteMenus.next/item"), HasSubstr("picture=next.png"));
 }
 
 // Completed during the door's warning: the opening still catches the girl, but a won level
 // stays won, so the game over that follows does nothing.
 TEST_P(DoorVisits, ACompletionDuringTheWarningStaysWon) {
-    level().levelProgress = 90;
+    kissState().levelProgress = 90;
     at(18.0);
     down(girl(2));
     at(20.7);
-    ASSERT_TRUE(level().isLevelComplete);
+    ASSERT_TRUE(level().round().isLevelComplete);
     at(22.0);
-    EXPECT_TRUE(level().isCaught);
+    EXPECT_TRUE(level().round().isCaught);
     EXPECT_TRUE(traced("22.000 effect derp_yell.mp3"));
     at(24.0);
-    EXPECT_FALSE(level().isGameOver);
+    EXPECT_FALSE(level().round().isGameOver);
     EXPECT_FALSE(traced("23.000 effect Level fail.mp3"));
-    EXPECT_EQ(level().gameOverMenus[0].menu, nullptr);
+    EXPECT_EQ(level().clock().state().gameOverMenus[0].menu, nullptr);
     EXPECT_TRUE(traced("22.200 effect Level complete.mp3"));
 }
 
@@ -222,7 +224,7 @@ TEST_P(DoorVisits, TheTimeOutCannotStopAVisitDueWithIt) {
     at(99.5);
     down(girl(1));
     at(100.0);
-    EXPECT_TRUE(level().isGameOver);
+    EXPECT_TRUE(level().round().isGameOver);
     EXPECT_TRUE(level().isScheduled("Principle_Light1"));
     at(103.0);
     EXPECT_TRUE(traced("102.000 effect derp_yell.mp3"));
@@ -234,10 +236,10 @@ TEST_P(DoorVisits, TheTimeOutCannotStopAVisitDueWithIt) {
 // the red-stage period his fourth cycle start falls due with the principal's tick: registered
 // first, the teacher still warns; registered second, the tick stops him first.
 TEST_P(DoorVisits, TheResumeRegistersTheWatchersInTheLevelsOrder) {
-    level().stageDone[1] = {true, true, false};  // girl 2's next kiss is red
+    kissState().stageDone[1] = {true, true, false};  // girl 2's next kiss is red
     at(1.0);
-    tap(centre(level().pauseButton));
-    tap(item(level().pauseMenus[2]));
+    tap(centre(level().pause().button()));
+    tap(item(level().pause().state().pauseMenus[2]));
     const double resumed = now() - 0.01;
     at(resumed + 0.5);
     down(girl(2), 0);
@@ -254,7 +256,7 @@ TEST_P(DoorVisits, TheResumeRegistersTheWatchersInTheLevelsOrder) {
     EXPECT_FALSE(level().isScheduled("Teacher_Light1"));
     EXPECT_THAT(dumpLine("warningSign"),
                 HasSubstr(GetParam().resumeTeacherFirst ? "opacity=255 " : "opacity=0 "));
-    EXPECT_FALSE(level().isCaught);
+    EXPECT_FALSE(level().round().isCaught);
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, DoorVisits, ::testing::ValuesIn(kDoorLevels),
@@ -310,14 +312,14 @@ TEST_F(Level7, EachGirlIsMarkedInHerOwnTime) {
         down(girl(c.girl));
         up(girl(c.girl));
         at(0.2);
-        EXPECT_EQ(level().touchedPupil, c.afterSameFrameTap);
+        EXPECT_EQ(level().round().touchedPupil, c.afterSameFrameTap);
 
         start(&Level_7::createScene);
         tap(girl(c.girl));
         at(0.2);
-        EXPECT_EQ(level().touchedPupil, c.afterTap);
+        EXPECT_EQ(level().round().touchedPupil, c.afterTap);
         at(1.0);
-        EXPECT_EQ(level().greenFill, c.afterTap ? 15 : 0);
+        EXPECT_EQ(kissState().greenFill, c.afterTap ? 15 : 0);
     }
 }
 
@@ -343,7 +345,7 @@ TEST_F(Level7, EachTouchGivesOneKissSound) {
 TEST_F(Level7, GirlFiveGivesOneRedBarPerKiss) {
     down(girl(5));
     at(2.7);
-    EXPECT_EQ(level().greenRounds[4], 1);
+    EXPECT_EQ(kissState().greenRounds[4], 1);
     at(4.7);  // her second green bar
     EXPECT_EQ(stateOf("stageDone"), "000,000,000,000,100");
     EXPECT_TRUE(level().isScheduled("Red_Progress_update"));
@@ -358,7 +360,7 @@ TEST_F(Level7, GirlFiveGivesOneRedBarPerKiss) {
     EXPECT_FALSE(level().isScheduled("Red_Progress_update"));
     EXPECT_THAT(dumpLine("kissBarFrame"), HasSubstr("pos=-1000,850"));
     EXPECT_EQ(stateOf("stageDone"), "000,000,000,000,100");
-    EXPECT_EQ(level().levelProgress, 30);
+    EXPECT_EQ(kissState().levelProgress, 30);
     at(6.8);
     up();
     at(14.1);  // the look at 14 s found nobody
@@ -370,22 +372,22 @@ TEST_F(Level7, GirlFiveGivesOneRedBarPerKiss) {
     at(16.8);
     EXPECT_FALSE(level().isScheduled("Red_Progress_update"));
     EXPECT_THAT(dumpLine("kissBarFrame"), HasSubstr("pos=-1000,850"));
-    EXPECT_EQ(level().levelProgress, 40);
+    EXPECT_EQ(kissState().levelProgress, 40);
     EXPECT_EQ(stateOf("stageDone"), "000,000,000,000,100");
     up();
     at(17.0);
-    EXPECT_FALSE(level().isCaught);
+    EXPECT_FALSE(level().round().isCaught);
 }
 
 TEST_F(Level7, TheBoyRefusesUntilTheFingerIsLifted) {
     down(boy());
     wait(0.01);
     EXPECT_TRUE(traced("0.000 effect person_spit_003.mp3"));
-    EXPECT_EQ(level().touchedPupil, 6);
+    EXPECT_EQ(level().round().touchedPupil, 6);
     EXPECT_THAT(dumpLine("boy1"), HasSubstr("picture=Chacter_Boy1_1.png"));
     up();
     wait(0.01);
-    EXPECT_EQ(level().touchedPupil, 0);
+    EXPECT_EQ(level().round().touchedPupil, 0);
     EXPECT_THAT(dumpLine("boy1"), HasSubstr("picture=Chacter_Boy1.png"));
 }
 

@@ -15,7 +15,9 @@ namespace {
 class Level8 : public LevelTest {
   protected:
     void SetUp() override { start(&Level_8::createScene); }
-    eng::Vec2 girl(int k) const { return centre(level().girls[static_cast<std::size_t>(k - 1)]); }
+    eng::Vec2 girl(int k) const {
+        return centre(level().room().girls()[static_cast<std::size_t>(k - 1)]);
+    }
 };
 
 TEST_F(Level8, BuildsTheClassroomInDrawOrder) {
@@ -56,28 +58,28 @@ TEST_F(Level8, EachGirlIsMarkedAtOnce) {
         start(&Level_8::createScene);
         down(girl(k));
         wait(0.01);
-        EXPECT_EQ(level().touchedPupil, k);
+        EXPECT_EQ(level().round().touchedPupil, k);
         at(3.0);
         for (const char* clock : {"1.000", "2.000", "3.000"})
             EXPECT_TRUE(traced(std::string(clock) + " effect comedy_kiss_003.mp3")) << clock;
         up();
         wait(0.01);
-        EXPECT_EQ(level().touchedPupil, 0);
+        EXPECT_EQ(level().round().touchedPupil, 0);
         at(4.0);
         EXPECT_FALSE(traced("4.000 effect comedy_kiss_003.mp3"));
     }
 }
 
 TEST_F(Level8, TheBoyRefusesUntilTheFingerIsLifted) {
-    down(centre(level().boys.front()));
+    down(centre(level().room().boys().front()));
     wait(0.01);
     EXPECT_TRUE(traced("0.000 effect person_spit_003.mp3"));
-    EXPECT_EQ(level().touchedPupil, 5);
+    EXPECT_EQ(level().round().touchedPupil, 5);
     EXPECT_THAT(dumpLine("boy2"), HasSubstr("picture=Chacter_Boy2_1.png pos=90,408"));
     EXPECT_THAT(dumpLine("mainCharacter"), HasSubstr("picture=Main_Charcter_sad.png"));
     up();
     wait(0.01);
-    EXPECT_EQ(level().touchedPupil, 0);
+    EXPECT_EQ(level().round().touchedPupil, 0);
     EXPECT_THAT(dumpLine("boy2"), HasSubstr("picture=Chacter_Boy2.png"));
     EXPECT_THAT(dumpLine("mainCharacter"), HasSubstr("picture=Main_Charcter_boy1_1.png"));
 }

@@ -2,7 +2,7 @@
 // that opens level 10), and what levels 9 and 10 share: the plans of girls 1 and 4.
 #include <gmock/gmock.h>
 
-#include "app/Progress.h"
+#include "common/Progress.h"
 #include "engine/headless/runner.h"
 #include "levels/Level_10.h"
 #include "levels/Level_9.h"
@@ -16,7 +16,9 @@ namespace {
 
 class ClassroomTest : public LevelTest {
   protected:
-    eng::Vec2 girl(int k) const { return centre(level().girls[static_cast<std::size_t>(k - 1)]); }
+    eng::Vec2 girl(int k) const {
+        return centre(level().room().girls()[static_cast<std::size_t>(k - 1)]);
+    }
     std::string stageDone() const {
         eng::StateFields fields;
         level().describeState(fields);
@@ -61,7 +63,7 @@ class LevelsNineAndTen : public ClassroomTest, public ::testing::WithParamInterf
 // last bar closes her for good and reopens girl 2's orange stage.
 TEST_P(LevelsNineAndTen, GirlFourRestsUntilGirlOneClosesHer) {
     const std::string done = GetParam().girls == 5 ? ",000" : "";
-    level().greenRounds[3] = 1;
+    kissState().greenRounds[3] = 1;
     down(girl(4));
     at(2.7);
     EXPECT_EQ(stageDone(), "000,000,000,100" + done);
@@ -74,11 +76,11 @@ TEST_P(LevelsNineAndTen, GirlFourRestsUntilGirlOneClosesHer) {
     up();
     at(7.7);  // her release
     EXPECT_EQ(stageDone(), "000,000,000,000" + done);
-    EXPECT_EQ(level().greenRounds[3], 0);
+    EXPECT_EQ(kissState().greenRounds[3], 0);
 
-    level().stageDone[0] = {true, true, false};
-    level().stageDone[1] = {true, true, false};
-    level().redRounds = 1;
+    kissState().stageDone[0] = {true, true, false};
+    kissState().stageDone[1] = {true, true, false};
+    kissState().redRounds = 1;
     at(8.1);  // after the teacher's look
     down(girl(1));
     at(10.8);  // her second red bar ends her plan
@@ -86,7 +88,7 @@ TEST_P(LevelsNineAndTen, GirlFourRestsUntilGirlOneClosesHer) {
     up();
     at(15.8);
     EXPECT_EQ(stageDone(), "111,100,000,100" + done);
-    EXPECT_EQ(level().redRounds, 0);
+    EXPECT_EQ(kissState().redRounds, 0);
     down(girl(1));  // finished: a spit with the bar away
     at(16.5);
     EXPECT_THAT(linesAt(16.5), ElementsAre("effect-stop-all", "effect person_spit_003.mp3"));
@@ -165,10 +167,10 @@ TEST_F(Level9, TheLookYells) {
 // and the red stage started by the completing orange bar dies with the completion.
 TEST_F(Level9, TheTenthBarOpensLevelTen) {
     Current_Level_Int = 9;
-    level().levelProgress = 80;
+    kissState().levelProgress = 80;
     down(girl(2));
     at(4.7);
-    ASSERT_TRUE(level().isLevelComplete);
+    ASSERT_TRUE(level().round().isLevelComplete);
     EXPECT_TRUE(level().isScheduled("Red_Progress_update"));
     at(6.2);
     const std::vector<std::string> expected = {

@@ -5,8 +5,10 @@
 #include <sstream>
 
 #include "app/GameApp.h"
-#include "app/Progress.h"
+#include "common/Progress.h"
+#include "common/Scenes.h"
 #include "engine/headless/runner.h"
+#include "screens/Level_Screen.h"
 
 std::vector<std::string> playScript(const std::string& script,
                                     std::vector<std::pair<std::string, std::string>> presets) {
@@ -27,6 +29,8 @@ std::vector<std::string> playScript(const std::string& script,
 }
 
 void LevelTest::start(std::unique_ptr<eng::Scene> (*createScene)()) {
+    // The app registers the map at launch; these tests start a level without the app.
+    common::setMapScene(&Level_Screen::createScene);
     MUSIC = 1;
     Level = 0;
     Current_Level_Int = 1;
@@ -42,6 +46,14 @@ void LevelTest::start(std::unique_ptr<eng::Scene> (*createScene)()) {
 
 void LevelTest::TearDown() {
     engine_.reset();
+}
+
+level::Kiss::State& LevelTest::kissState() const {
+    return LevelInspector::kiss(level());
+}
+
+level::LevelClock::State& LevelTest::clockState() const {
+    return LevelInspector::clock(level());
 }
 
 LevelScene& LevelTest::level() const {

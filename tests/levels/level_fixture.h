@@ -16,6 +16,12 @@
 std::vector<std::string> playScript(const std::string& script,
                                     std::vector<std::pair<std::string, std::string>> presets = {});
 
+// The tests' view of a level's parts (LevelScene and its parts name it friend).
+struct LevelInspector {
+    static level::Kiss::State& kiss(LevelScene& l) { return l.kiss_.state_; }
+    static level::LevelClock::State& clock(LevelScene& l) { return l.clock_.state_; }
+};
+
 class LevelTest : public ::testing::Test {
   protected:
     // Runs the level built by `createScene` as the first scene, at clock 0.
@@ -23,6 +29,9 @@ class LevelTest : public ::testing::Test {
     void TearDown() override;
 
     LevelScene& level() const;
+    // The parts' state, to read and to set up a case.
+    level::Kiss::State& kissState() const;
+    level::LevelClock::State& clockState() const;
     eng::Engine& engine() const { return *engine_; }
 
     // Runs frames of 10 ms until the clock reads `seconds`.

@@ -67,7 +67,9 @@ const DoorLevel kDoorLevels[] = {
 class PrincipalCatch : public LevelTest, public ::testing::WithParamInterface<DoorLevel> {
   protected:
     void SetUp() override { start(GetParam().createScene); }
-    eng::Vec2 girl(int k) const { return centre(level().girls[static_cast<std::size_t>(k - 1)]); }
+    eng::Vec2 girl(int k) const {
+        return centre(level().room().girls()[static_cast<std::size_t>(k - 1)]);
+    }
     std::string kissBarAt(int k) const {
         const level::Pt p = level().data().kissBarPoints[static_cast<std::size_t>(k - 1)];
         return "pos=" + eng::formatNumber(p.x) + "," + eng::formatNumber(p.y) + " ";
@@ -87,10 +89,10 @@ TEST_P(PrincipalCatch, CatchesEachGirlByHerRow) {
         down(girl(k));
         at(opening - 0.01);
         ASSERT_TRUE(level().isScheduled("Green_Progress_update"));
-        EXPECT_FALSE(level().isCaught);
+        EXPECT_FALSE(level().round().isCaught);
         std::size_t from = mark();
         at(opening);
-        EXPECT_TRUE(level().isCaught);
+        EXPECT_TRUE(level().round().isCaught);
         if (row.yells) {
             EXPECT_THAT(traceFrom(from, true), ElementsAre("effect derp_yell.mp3"));
         } else {
@@ -107,10 +109,10 @@ TEST_P(PrincipalCatch, CatchesEachGirlByHerRow) {
         EXPECT_TRUE(level().isScheduled("Heart_Particls"));
         EXPECT_THAT(dumpLine("kissBarFrame"), HasSubstr(kissBarAt(k)));
         at(opening + 0.99);
-        EXPECT_FALSE(level().isGameOver);
+        EXPECT_FALSE(level().round().isGameOver);
         from = mark();
         at(opening + 1);
-        EXPECT_TRUE(level().isGameOver);
+        EXPECT_TRUE(level().round().isGameOver);
         EXPECT_THAT(traceFrom(from, true), ElementsAre("effect-stop-all", "effect Level fail.mp3"));
         EXPECT_FALSE(level().isScheduled("Heart_Particls"));
         EXPECT_FALSE(level().isScheduled("Green_Progress_update"));

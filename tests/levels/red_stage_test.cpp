@@ -65,7 +65,7 @@ TEST_P(RedStageClock, NextWarningCountsFromTheLateOne) {
     const std::string looking = scene.data().lookingPicture;
     std::vector<eng::Micros> warnings, looks;
     bool touched = false, lifted = false;
-    const eng::Vec2 girl2 = centre(scene.girls[1]);
+    const eng::Vec2 girl2 = centre(scene.room().girls()[1]);
     while (engine().now() < eng::toMicros(c.until)) {
         if (!touched && engine().now() >= eng::toMicros(c.touch)) {
             down(girl2);
@@ -75,15 +75,16 @@ TEST_P(RedStageClock, NextWarningCountsFromTheLateOne) {
             up(girl2);
             lifted = true;
         }
-        const bool warned = scene.warningSign->opacity() == 255;
-        const bool lookedBefore = scene.teacher->pictureName() == looking;
+        const bool warned = scene.watch().warningSign()->opacity() == 255;
+        const bool lookedBefore = scene.watch().teacher()->pictureName() == looking;
         engine().frame(10'000);
-        if (!warned && scene.warningSign->opacity() == 255) warnings.push_back(engine().now());
-        if (!lookedBefore && scene.teacher->pictureName() == looking) {
+        if (!warned && scene.watch().warningSign()->opacity() == 255)
+            warnings.push_back(engine().now());
+        if (!lookedBefore && scene.watch().teacher()->pictureName() == looking) {
             looks.push_back(engine().now());
         }
     }
-    EXPECT_EQ(scene.isCaught, false);
+    EXPECT_EQ(scene.round().isCaught, false);
     std::vector<eng::Micros> expectedLooks, expectedWarnings;
     for (double t : c.looks) {
         expectedLooks.push_back(eng::toMicros(t));

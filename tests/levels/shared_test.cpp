@@ -2,7 +2,8 @@
 // each girl, the pause panels, the sound switch across levels, several fingers.
 #include <gmock/gmock.h>
 
-#include "app/Progress.h"
+#include "common/Progress.h"
+#include "common/Screen.h"
 #include "engine/headless/runner.h"
 #include "levels/Level_1.h"
 #include "levels/Level_10.h"
@@ -14,7 +15,6 @@
 #include "levels/Level_7.h"
 #include "levels/Level_8.h"
 #include "levels/Level_9.h"
-#include "screens/Screen.h"
 #include "tests/levels/level_fixture.h"
 
 using ::testing::ElementsAre;
@@ -30,27 +30,24 @@ struct LevelCase {
 };
 
 const LevelCase kLevels[] = {
-    {"Level_1", &Level_1::createScene, 13.0},
-    {"Level_2", &Level_2::createScene, 12.0},
-    {"Level_3", &Level_3::createScene, 10.0},
-    {"Level_4", &Level_4::createScene, 10.0},
-    {"Level_5", &Level_5::createScene, 10.0},
-    {"Level_6", &Level_6::createScene, 9.0},
-    {"Level_7", &Level_7::createScene, 9.0},
-    {"Level_8", &Level_8::createScene, 9.0},
-    {"Level_9", &Level_9::createScene, 8.0},
-    {"Level_10", &Level_10::createScene, 8.0},
+    {"Level_1", &Level_1::createScene, 13.0}, {"Level_2", &Level_2::createScene, 12.0},
+    {"Level_3", &Level_3::createScene, 10.0}, {"Level_4", &Level_4::createScene, 10.0},
+    {"Level_5", &Level_5::createScene, 10.0}, {"Level_6", &Level_6::createScene, 9.0},
+    {"Level_7", &Level_7::createScene, 9.0},  {"Level_8", &Level_8::createScene, 9.0},
+    {"Level_9", &Level_9::createScene, 8.0},  {"Level_10", &Level_10::createScene, 8.0},
 };
 
 class BothLevels : public LevelTest, public ::testing::WithParamInterface<LevelCase> {
   protected:
     void SetUp() override { start(GetParam().createScene); }
-    eng::Vec2 girl(int k) const { return centre(level().girls[static_cast<std::size_t>(k - 1)]); }
+    eng::Vec2 girl(int k) const {
+        return centre(level().room().girls()[static_cast<std::size_t>(k - 1)]);
+    }
     // The centre of a panel item, in layer coordinates.
-    static eng::Vec2 item(const LevelScene::PanelEntry& e) {
+    static eng::Vec2 item(const level::PanelEntry& e) {
         return centre(e.item) + e.menu->position();
     }
-    void pause() { tap(centre(level().pauseButton)); }
+    void pause() { tap(centre(level().pause().button())); }
 };
 
 TEST_P(BothLevels, PlacesEveryRowOfItsTables) {
@@ -65,7 +62,7 @@ TEST_P(BothLevels, PlacesEveryRowOfItsTables) {
     for (const level::Decoration& dec : d.decorations) {
         for (std::size_t i = 0; i < dec.points.size(); ++i) {
             const std::string name =
-                dec.group ? screens::indexedName(dec.field, static_cast<int>(i) + 1) : dec.field;
+                dec.group ? common::indexedName(dec.field, static_cast<int>(i) + 1) : dec.field;
             expectAt(name, dec.pictures.empty() ? dec.picture : dec.pictures[i], dec.points[i],
                      dec.z);
         }
@@ -93,15 +90,15 @@ TEST_P(BothLevels, TheLookCatchesTheKissAtEachGirl) {
         at(look - 3.5);
         down(girl(k));
         at(look - 0.01);
-        EXPECT_FALSE(level().isCaught);
+        EXPECT_FALSE(level().round().isCaught);
         const std::size_t from = mark();
         at(look);
-        EXPECT_TRUE(level().isCaught);
+        EXPECT_TRUE(level().round().isCaught);
         const level::LevelData& d = level().data();
         EXPECT_THAT(traceFrom(from, true), ElementsAre(std::string("effect ") + d.lookSound,
                                                        std::string("effect ") + d.catchSound));
         at(look + 2);
-        EXPECT_TRUE(level().isGameOver);
+        EXPECT_TRUE(level().round().isGameOver);
         EXPECT_TRUE(traced(eng::formatClock(eng::toMicros(look + 2)) + " effect Level fail.mp3"));
     }
 }
@@ -110,10 +107,10 @@ TEST_P(BothLevels, TheLookCatchesTheKissAtEachGirl) {
 // newest set away, and the first set's buttons still work.
 TEST_P(BothLevels, ADoublePauseStacksTwoPanels) {
     pause();
-    const LevelScene::PanelEntry firstResume = level().pauseMenus[2];
+    const level::PanelEntry firstResume = level().pause().state().pauseMenus[2];
     pause();
-    ASSERT_NE(level().pauseMenus[2].menu, firstResume.menu);
-    tap(item(level().pauseMenus[2]));
+    ASSERT_NE(level().pause().state().pauseMenus[2].menu, firstResume.menu);
+    tap(item(level().pause().state().pauseMenus[2]));
     EXPECT_THAT(dumpLine("pauseMenus.resume"), HasSubstr("pos=381,472"));  // the first set
     EXPECT_TRUE(level().isScheduled("timer"));
     const std::size_t from = mark();
@@ -128,16 +125,16 @@ TEST_P(BothLevels, TwoFingersShareOneTouchedPupil) {
     at(0.3);
     down(girl(2), 1);
     at(1.05);
-    EXPECT_EQ(level().touchedPupil, 2);
+    EXPECT_EQ(level().round().touchedPupil, 2);
     EXPECT_THAT(dumpLine("kissBarFrame"),
                 HasSubstr("pos=" + eng::formatNumber(level().data().kissBarPoints[1].x)));
     up(girl(1), 0);
     wait(0.01);
-    EXPECT_EQ(level().touchedPupil, 0);
+    EXPECT_EQ(level().round().touchedPupil, 0);
     EXPECT_THAT(dumpLine("kissBarFrame"), HasSubstr("pos=-1000,850"));
     up(girl(2), 1);
     wait(0.01);
-    EXPECT_EQ(level().touchedPupil, 0);
+    EXPECT_EQ(level().round().touchedPupil, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, BothLevels, ::testing::ValuesIn(kLevels),
@@ -147,15 +144,15 @@ INSTANTIATE_TEST_SUITE_P(Levels, BothLevels, ::testing::ValuesIn(kLevels),
 // muted picture and no effect plays.
 TEST_F(LevelTest, TheSoundStaysOffAcrossLevels) {
     start(&Level_1::createScene);
-    tap(centre(level().pauseButton));
-    const LevelScene::PanelEntry sound = level().pauseMenus[4];
+    tap(centre(level().pause().button()));
+    const level::PanelEntry sound = level().pause().state().pauseMenus[4];
     tap(centre(sound.item) + sound.menu->position());
     ASSERT_EQ(MUSIC, 0);
 
     const std::size_t from = mark();
     engine().director().replaceScene(Level_2::createScene());
     wait(0.1);
-    tap(centre(level().pauseButton));
+    tap(centre(level().pause().button()));
     EXPECT_THAT(dumpLine("pauseMenus.sound/item"), HasSubstr("picture=Pause_mute.png"));
     for (const std::string& line : traceFrom(from, true)) {
         EXPECT_THAT(line, ::testing::Not(::testing::StartsWith("effect ")));

@@ -1,6 +1,6 @@
-#include "app/Sound.h"
+#include "common/Sound.h"
 
-#include "app/Progress.h"
+#include "common/Progress.h"
 #include "engine/core/engine.h"
 
 void playEffect(std::string_view file) {

@@ -1,4 +1,4 @@
-#include "app/Progress.h"
+#include "common/Progress.h"
 
 int MUSIC = 1;
 int Level = 0;

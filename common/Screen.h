@@ -1,5 +1,5 @@
-// What the menu screens (and the levels, if they like) share: the screen-class factory and
-// scene builder, design-unit placement, named sprites, the touch listener and the press effect.
+// What the menu screens and the levels share: the screen-class factory and scene builder,
+// named sprites, the hit test, the touch listener, the move log and the press effect.
 #pragma once
 
 #include <memory>
@@ -9,7 +9,7 @@
 #include "engine/core/node.h"
 #include "engine/core/touch.h"
 
-namespace screens {
+namespace common {
 
 // The factory of a screen class: a new T whose build step (`Scene_Setup`) has run, or nothing
 // (the object freed) when the build step failed.
@@ -72,4 +72,4 @@ void listenToTouches(T& layer, bool swallow) {
     layer.addTouchListener(std::move(listener));
 }
 
-}  // namespace screens
+}  // namespace common

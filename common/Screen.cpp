@@ -1,10 +1,10 @@
-#include "screens/Screen.h"
+#include "common/Screen.h"
 
 #include "engine/core/action.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 
-namespace screens {
+namespace common {
 
 std::string indexedName(std::string_view field, int index) {
     return std::string(field) + "." + std::to_string(index);
@@ -43,4 +43,4 @@ void pressEffect(eng::Node& button, float designScaleX, float designScaleY) {
                                    eng::scaleTo(0.2, designScaleX, designScaleY)));
 }
 
-}  // namespace screens
+}  // namespace common

@@ -1,0 +1,24 @@
+// The game's levels in play order. The map's buttons and its opening rule, and the last
+// level's ending (no progress stored, no next button), are read from this list.
+#pragma once
+
+#include <span>
+
+#include "common/Scenes.h"
+
+namespace level {
+
+struct LevelEntry {
+    int number = 0;  // 1-based, its row in the list
+    common::SceneFactory createScene = nullptr;
+};
+
+// The number of rows in levels(); a compile-time check in LevelList.cpp keeps them equal.
+inline constexpr int kLevelCount = 10;
+
+std::span<const LevelEntry> levels();
+// The scene of level `number` (1 to kLevelCount).
+std::unique_ptr<eng::Scene> createLevelScene(int number);
+bool isLastLevel(int number);
+
+}  // namespace level
