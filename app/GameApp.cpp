@@ -11,16 +11,16 @@
 
 bool GameApp::launch() {
     eng::Engine& engine = eng::Engine::current();
-    eng::Director& director = engine.director();
+    eng::SceneManager& scenes = engine.scenes();
 
     common::setMapScene(&Level_Screen::createScene);
 
-    // A host that made its own window already handed its view to the director. The title
+    // A host that made its own window already handed its view to the scene manager. The title
     // "My Game" and the stats switch are set because the launch step sets them; our hosts
     // show neither.
-    if (!director.view()) director.setView(std::make_unique<eng::View>("My Game"));
-    director.view()->setDesignResolution(768, 1024, eng::ResolutionPolicy::ShowAll);
-    director.setDisplayStats(false);
+    if (!scenes.view()) scenes.setView(std::make_unique<eng::View>("My Game"));
+    scenes.view()->setDesignResolution(768, 1024, eng::ResolutionPolicy::ShowAll);
+    scenes.setFrameRateOverlay(false);
 
     // Built before the store is read: its build step requests the banner and starts the bar.
     std::unique_ptr<eng::Scene> loading = LoadingScreen::createScene();
@@ -38,19 +38,19 @@ bool GameApp::launch() {
     eng::log("Current_Level_Int========================================%d", Current_Level_Int);
     store.flush();
 
-    director.runWithScene(std::move(loading));
+    scenes.runFirstScene(std::move(loading));
     return true;
 }
 
 void GameApp::toBackground() {
     eng::Engine& engine = eng::Engine::current();
-    engine.director().stopAnimation();
+    engine.scenes().stopFrameLoop();
     engine.audio().pauseMusic();
 }
 
 void GameApp::toForeground() {
     eng::Engine& engine = eng::Engine::current();
-    engine.director().startAnimation();
+    engine.scenes().startFrameLoop();
     engine.audio().resumeMusic();
 }
 
@@ -62,5 +62,5 @@ void GameApp::setSurfaceAttributes() {
     attributes.alpha = 8;
     attributes.depth = 24;
     attributes.stencil = 8;
-    eng::Engine::current().director().setSurfaceAttributes(attributes);
+    eng::Engine::current().scenes().setSurfaceAttributes(attributes);
 }

@@ -1,7 +1,7 @@
 // The application object: start-up, stored progress, background and foreground.
 #pragma once
 
-#include "engine/core/director.h"
+#include "engine/core/scene_manager.h"
 
 class GameApp : public eng::Application {
   public:

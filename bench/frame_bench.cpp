@@ -21,10 +21,10 @@ void BM_FrameStep(benchmark::State& state) {
         node->runAction(eng::repeatForever(
             eng::sequence(eng::delay(0.5), eng::rotateBy(0.5, 180), eng::scaleTo(0.2, 0.9f))));
         if (i % 10 == 0)
-            node->schedule(
+            node->every(
                 "tick", [](float) {}, 0.1);
     }
-    engine.director().runWithScene(std::move(scene));
+    engine.scenes().runFirstScene(std::move(scene));
     for (auto _ : state)
         engine.frame(10'000);
 }
@@ -37,7 +37,7 @@ std::unique_ptr<eng::Scene> busyScene(int n) {
     auto* layer = scene->addChild(std::make_unique<eng::Layer>());
     for (int i = 0; i < n; ++i) {
         auto* node = layer->addChild(std::make_unique<eng::Node>(), i % 3 - 1);
-        node->schedule(
+        node->every(
             "tick", [](float) {}, 0.5);
         node->runAction(eng::repeatForever(eng::rotateBy(1, 90)));
         auto listener = std::make_unique<eng::TouchListener>();
@@ -69,8 +69,8 @@ BENCHMARK(BM_Teardown)
 void BM_TouchDown(benchmark::State& state) {
     eng::Engine engine;
     const int n = static_cast<int>(state.range(0));
-    engine.director().runWithScene(busyScene(n));
-    eng::Scene& scene = *engine.director().runningScene();
+    engine.scenes().runFirstScene(busyScene(n));
+    eng::Scene& scene = *engine.scenes().runningScene();
     engine.touches().dispatch(scene, eng::TouchPhase::Began, 0, {10, 10});  // warm-up
     const std::size_t before = test::allocationsSoFar();
     for (auto _ : state)

@@ -34,7 +34,7 @@ struct Game {
     }
     // Level 2 with girl 2 kissed and held for two and a half seconds.
     void startKiss() {
-        engine->director().replaceScene(Level_2::createScene());
+        engine->scenes().replaceNow(Level_2::createScene());
         engine->frame(kFrame);
         engine->queueTouch(eng::TouchPhase::Began, 0, kGirl2);
         for (int i = 0; i < 250; ++i)
@@ -87,7 +87,7 @@ void BM_LevelBuildAndThreeSecondsOfKiss(benchmark::State& state) {
     config.echoLogToStderr = false;
     eng::Engine engine(std::move(config));
     for (auto _ : state) {
-        engine.director().replaceScene(Level_2::createScene());
+        engine.scenes().replaceNow(Level_2::createScene());
         engine.queueTouch(eng::TouchPhase::Began, 0, kGirl2);
         for (int i = 0; i < 300; ++i)
             engine.frame(kFrame);

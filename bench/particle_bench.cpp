@@ -14,7 +14,7 @@
 namespace {
 
 void heartBurst(eng::Node& layer) {
-    eng::Node* burst = eng::ParticleSystem::startBurst(layer, "Heart.plist", 6);
+    eng::Node* burst = eng::ParticleEffect::startBurst(layer, "Heart.plist", 6);
     burst->setName("heartParticles");
     burst->setPosition(165, 383);
 }
@@ -26,7 +26,7 @@ void BM_HeartBurst(benchmark::State& state) {
     eng::Engine engine(std::move(config));
     auto scene = std::make_unique<eng::Scene>();
     auto* layer = scene->addChild(std::make_unique<eng::Layer>());
-    engine.director().runWithScene(std::move(scene));
+    engine.scenes().runFirstScene(std::move(scene));
     for (int i = 0; i < 10; ++i) {  // warm: the bursts a held kiss keeps alive exist
         for (int f = 0; f < 50; ++f)
             engine.frame(10'000);

@@ -55,7 +55,7 @@ struct KissFrame {
         config.assetDir = MISTLETOE_ASSET_DIR;
         config.echoLogToStderr = false;
         engine = std::make_unique<eng::Engine>(std::move(config));
-        engine->director().runWithScene(Level_2::createScene());
+        engine->scenes().runFirstScene(Level_2::createScene());
         engine->frame(10'000);
         engine->queueTouch(eng::TouchPhase::Began, 0, {396, 242});
         for (int i = 0; i < 120; ++i)
@@ -71,9 +71,9 @@ void BM_RenderLevelKissFrame(benchmark::State& state) {
     KissFrame kiss;
     eng::Canvas canvas(768, 1024);
     eng::SdlRenderer renderer(canvas.renderer(), kiss.engine->resources(), kiss.fonts);
-    renderer.renderFrame(kiss.engine->director());
+    renderer.renderFrame(kiss.engine->scenes());
     for (auto _ : state) {
-        renderer.renderFrame(kiss.engine->director());
+        renderer.renderFrame(kiss.engine->scenes());
         benchmark::DoNotOptimize(canvas.pixel(0, 0));  // waits for the drawing
     }
 }
@@ -82,7 +82,7 @@ BENCHMARK(BM_RenderLevelKissFrame)->Unit(benchmark::kMillisecond);
 void BM_BareSdlLoopOfTheSameSprites(benchmark::State& state) {
     KissFrame kiss;
     Recorder recorder;
-    kiss.engine->director().render(recorder);
+    kiss.engine->scenes().render(recorder);
     eng::Canvas canvas(768, 1024);
     std::vector<std::pair<SDL_Texture*, SDL_FRect>> sprites;
     std::vector<SDL_Texture*> textures;

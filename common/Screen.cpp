@@ -25,7 +25,7 @@ bool hits(const eng::Node& node, eng::Vec2 location) {
 
 ScreenScales measureScreen() {
     ScreenScales s;
-    s.visibleSize = eng::Engine::current().director().visibleSize();
+    s.visibleSize = eng::Engine::current().scenes().visibleSize();
     s.designScaleX = s.visibleSize.width / 768;
     s.designScaleY = s.visibleSize.height / 1024;
     eng::log("WIDTH==%f", s.visibleSize.width);

@@ -47,7 +47,7 @@ struct ScreenScales {
     float designScaleX = 1;  // visible width / 768
     float designScaleY = 1;  // visible height / 1024
 };
-// Reads them from the director and logs "WIDTH==%f" and "HEIGHT==%f".
+// Reads them from the scene manager and logs "WIDTH==%f" and "HEIGHT==%f".
 ScreenScales measureScreen();
 
 // Logs where a moving touch is, in `layer`'s coordinates: "POSX ===%f,POSY====%f".

@@ -7,7 +7,7 @@
 namespace common {
 
 void switchSound(const std::function<void(bool soundOn)>& show) {
-    eng::AudioEngine& audio = eng::Engine::current().audio();
+    eng::AudioPlayer& audio = eng::Engine::current().audio();
     if (MUSIC == 1) {
         playEffect("Otherbutton.mp3");
         MUSIC = 0;

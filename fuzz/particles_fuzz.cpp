@@ -41,7 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto config = eng::parseParticleConfig(
         std::string_view(reinterpret_cast<const char*>(data), size), &problem);
     if (!config) return 0;
-    auto effect = eng::ParticleSystem::create(*config);
+    auto effect = eng::ParticleEffect::create(*config);
     NullRenderer renderer;
     for (const eng::Micros step : {10'000, 100'000, 10'000'000, 1'000'000'000}) {
         effect->advance(step);

@@ -28,9 +28,9 @@ Kiss::Kiss(LevelKit& kit) : kit_(kit) {
 
 // --- build ---
 
-eng::ProgressTimer* Kiss::addBar(eng::Node* frame, const char* name, const char* picture) {
+eng::ProgressIndicator* Kiss::addBar(eng::Node* frame, const char* name, const char* picture) {
     // Grows from its left edge; its anchor point sits on the frame's lower left corner.
-    auto bar = eng::ProgressTimer::create(picture, eng::ProgressType::Bar);
+    auto bar = eng::ProgressIndicator::create(picture, eng::ProgressType::Bar);
     bar->setName(name);
     bar->setMidpoint({0, 0});
     bar->setBarChangeRate({1, 0});
@@ -72,7 +72,7 @@ void Kiss::endKiss() {
         greenBar_->setPercentage(0);
     }
     eng::Engine::current().audio().stopAllEffects();
-    kit_.unschedule("Kiss_Sound");
+    kit_.cancel("Kiss_Sound");
     parkBar();
 }
 
@@ -85,7 +85,7 @@ void Kiss::moveBar(Pt to) {
 }
 
 void Kiss::stopHearts() {
-    kit_.unschedule("Heart_Particls");
+    kit_.cancel("Heart_Particls");
 }
 
 void Kiss::stopTicksAndHearts() {
@@ -105,7 +105,7 @@ int& Kiss::fill(Stage stage) {
     return state_.redFill;
 }
 
-eng::ProgressTimer* Kiss::bar(Stage stage) const {
+eng::ProgressIndicator* Kiss::bar(Stage stage) const {
     switch (stage) {
         case Stage::Green:
             return greenBar_;
@@ -125,7 +125,7 @@ void Kiss::startTick(Stage stage) {
 }
 
 void Kiss::stopTick(Stage stage) {
-    kit_.unschedule(kStageTick[static_cast<int>(stage)]);
+    kit_.cancel(kStageTick[static_cast<int>(stage)]);
 }
 
 void Kiss::stopTicks() {
@@ -179,7 +179,7 @@ void Kiss::refuse(int girl) {
     const StagePlan& plan = *planOf(girl);
     if (plan.refusal == Refusal::None) return;
     eng::Engine::current().audio().stopAllEffects();
-    kit_.unschedule("Kiss_Sound");
+    kit_.cancel("Kiss_Sound");
     if (plan.refusal != Refusal::Silent) {
         LevelKit::effect("person_spit_003.mp3");
         stopHearts();
@@ -279,7 +279,7 @@ void Kiss::registerRelease(const char* name) {
     for (const Release& r : kit_.data.releases) {
         if (std::string_view(r.name) == name) {
             const Release* release = &r;
-            kit_.layer.scheduleOnce(
+            kit_.layer.once(
                 r.name, [this, release](float) { runRelease(*release); }, 5.0);
         }
     }
@@ -312,7 +312,7 @@ void Kiss::Heart_Particls(float) {
     // the others go, so a kiss that runs on for the life of the scene neither grows it nor
     // allocates.
     const int pupil = kit_.round.touchedPupil;
-    heartParticles_ = eng::ParticleSystem::startBurst(kit_.layer, "Heart.plist", 6);
+    heartParticles_ = eng::ParticleEffect::startBurst(kit_.layer, "Heart.plist", 6);
     heartParticles_->setName("heartParticles");
     heartParticles_->setScale(kit_.sx, kit_.sy);
     heartParticles_->setPosition(kit_.isGirl(pupil) ? kit_.room->girl(pupil)->position()

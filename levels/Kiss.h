@@ -45,8 +45,8 @@ class Kiss {
     void parkBar();
 
     const State& state() const { return state_; }
-    eng::ProgressTimer* greenBar() const { return greenBar_; }
-    eng::ProgressTimer* levelBar() const { return levelBar_; }
+    eng::ProgressIndicator* greenBar() const { return greenBar_; }
+    eng::ProgressIndicator* levelBar() const { return levelBar_; }
 
     // From a touch on a girl, after the kiss-start delay: hearts and her open stage's tick.
     void Progrss_Load(float);
@@ -75,18 +75,18 @@ class Kiss {
     void registerRelease(const char* name);
     void runRelease(const Release& r);
     int& fill(Stage stage);
-    eng::ProgressTimer* bar(Stage stage) const;
-    eng::ProgressTimer* addBar(eng::Node* frame, const char* name, const char* picture);
+    eng::ProgressIndicator* bar(Stage stage) const;
+    eng::ProgressIndicator* addBar(eng::Node* frame, const char* name, const char* picture);
     void moveBar(Pt to);
 
     LevelKit& kit_;
     State state_;
     eng::Sprite* kissBarFrame_ = nullptr;
-    eng::ProgressTimer* greenBar_ = nullptr;
-    eng::ProgressTimer* orangeBar_ = nullptr;
-    eng::ProgressTimer* redBar_ = nullptr;
+    eng::ProgressIndicator* greenBar_ = nullptr;
+    eng::ProgressIndicator* orangeBar_ = nullptr;
+    eng::ProgressIndicator* redBar_ = nullptr;
     eng::Sprite* levelBarFrame_ = nullptr;
-    eng::ProgressTimer* levelBar_ = nullptr;
+    eng::ProgressIndicator* levelBar_ = nullptr;
     eng::Node* heartParticles_ = nullptr;  // the newest heart burst
 };
 

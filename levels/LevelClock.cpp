@@ -22,7 +22,7 @@ eng::Engine& engine() {
 void LevelClock::buildWatch() {
     watchFrame_ = kit_.addSprite("watchFrame", "Main_watch.png", {374, kit_.data.watchY});
     auto dial =
-        eng::ProgressTimer::create("Level_watch_progrssfill.png", eng::ProgressType::Radial);
+        eng::ProgressIndicator::create("Level_watch_progrssfill.png", eng::ProgressType::Radial);
     dial->setName("watchDial");
     dial->setMidpoint({0.5f, 0.5f});
     dial->setAnchor({0, 0});
@@ -43,7 +43,7 @@ void LevelClock::startCountdown() {
 }
 
 void LevelClock::stopCountdown() {
-    kit_.unschedule("timer");
+    kit_.cancel("timer");
 }
 
 void LevelClock::gameOverIn(double seconds) {
@@ -65,7 +65,7 @@ void LevelClock::Game_Over(float) {
     // A won level stays won.
     if (round.isLevelComplete) return;
     round.isGameOver = true;
-    kit_.unschedule("Kiss_Sound");
+    kit_.cancel("Kiss_Sound");
     engine().audio().stopAllEffects();
     LevelKit::effect("Level fail.mp3");
     kit_.room->player()->setPicture("Main_Charcter_sad.png");
@@ -81,9 +81,9 @@ void LevelClock::Game_Over(float) {
     menus[1] = kit_.addPanelItem("gameOverMenus.text", "Game-over_txt.png", {}, {379, 670}, 10001);
     menus[2] = kit_.addPanelItem(
         "gameOverMenus.restart", "Game_Over_Restart2.png",
-        [this](eng::MenuItemImage*) { Restart_Method(); }, {385, 547}, 10002);
+        [this](eng::ImageItem*) { Restart_Method(); }, {385, 547}, 10002);
     menus[3] = kit_.addPanelItem(
-        "gameOverMenus.home", "Game_Over_home.png", [this](eng::MenuItemImage*) { Home_Method(); },
+        "gameOverMenus.home", "Game_Over_home.png", [this](eng::ImageItem*) { Home_Method(); },
         {385, 426}, 10003);
     Heart_Action();
     Lip_Action();
@@ -105,7 +105,7 @@ void LevelClock::Lip_Action() {
 
 void LevelClock::Level_Complete_Action(float) {
     const LevelData& d = kit_.data;
-    kit_.unschedule("Kiss_Sound");
+    kit_.cancel("Kiss_Sound");
     engine().audio().stopAllEffects();
     stopCountdown();
     kit_.kiss->stopHearts();
@@ -147,14 +147,14 @@ void LevelClock::Level_Complete(float) {
     menus[1] = kit_.addPanelItem("levelCompleteMenus.text", "Level_Complete_txt.png", {},
                                  {379, 670}, 10001);
     menus[2] = kit_.addPanelItem(
-        "levelCompleteMenus.restart", "refresh.png",
-        [this](eng::MenuItemImage*) { Restart_Method(); }, {250, 540}, 10002);
+        "levelCompleteMenus.restart", "refresh.png", [this](eng::ImageItem*) { Restart_Method(); },
+        {250, 540}, 10002);
     menus[3] = kit_.addPanelItem(
-        "levelCompleteMenus.map", "level_screen.png",
-        [this](eng::MenuItemImage*) { Home_Method(); }, {385, 426}, 10003);
+        "levelCompleteMenus.map", "level_screen.png", [this](eng::ImageItem*) { Home_Method(); },
+        {385, 426}, 10003);
     if (!isLastLevel(kit_.data.number)) {
         menus[4] = kit_.addPanelItem(
-            "levelCompleteMenus.next", "next.png", [this](eng::MenuItemImage*) { Next_Method(); },
+            "levelCompleteMenus.next", "next.png", [this](eng::ImageItem*) { Next_Method(); },
             {502, 540}, 10004);
     }
     Heart_Action();
@@ -163,12 +163,12 @@ void LevelClock::Level_Complete(float) {
 
 void LevelClock::Restart_Method() {
     LevelKit::effect("Otherbutton.mp3");
-    engine().director().replaceScene(kit_.data.createScene());
+    engine().scenes().replaceNow(kit_.data.createScene());
 }
 
 void LevelClock::Home_Method() {
     LevelKit::effect("Otherbutton.mp3");
-    engine().director().replaceSceneWithFade(common::createMapScene(), 1.0);
+    engine().scenes().replaceWithFade(common::createMapScene(), 1.0);
 }
 
 void LevelClock::Next_Method() {

@@ -53,7 +53,7 @@ class LevelClock {
     LevelKit& kit_;
     State state_;
     eng::Sprite* watchFrame_ = nullptr;
-    eng::ProgressTimer* watchDial_ = nullptr;
+    eng::ProgressIndicator* watchDial_ = nullptr;
     eng::Sprite* heartSprite_ = nullptr;
     eng::Sprite* lipsSprite_ = nullptr;
 };

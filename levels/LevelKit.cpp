@@ -12,8 +12,8 @@ eng::Sprite* LevelKit::addSprite(const char* name, const char* picture, Pt at, i
 }
 
 PanelEntry LevelKit::addPanelItem(const std::string& name, const char* picture,
-                                  eng::MenuItemImage::Callback callback, Pt at, int z) {
-    auto item = eng::MenuItemImage::create(picture, picture, std::move(callback));
+                                  eng::ImageItem::Callback callback, Pt at, int z) {
+    auto item = eng::ImageItem::create(picture, picture, std::move(callback));
     item->setName("item");
     item->setScale(sx, sy);
     PanelEntry entry;

@@ -30,7 +30,7 @@ struct Round {
 
 // A panel item and the one-item menu that holds it.
 struct PanelEntry {
-    eng::MenuItemImage* item = nullptr;
+    eng::ImageItem* item = nullptr;
     eng::Menu* menu = nullptr;
 };
 
@@ -63,20 +63,20 @@ class LevelKit {
     eng::Sprite* addSprite(const char* name, const char* picture, Pt at, int z = 0);
     // A one-item menu holding a picture item, added to the layer at `at`.
     PanelEntry addPanelItem(const std::string& name, const char* picture,
-                            eng::MenuItemImage::Callback callback, Pt at, int z);
+                            eng::ImageItem::Callback callback, Pt at, int z);
 
     // Timers on the layer, named after the family they run.
     template <class Part>
     void every(const char* name, double period, Part* part, void (Part::*fn)(float)) {
-        layer.schedule(
+        layer.every(
             name, [part, fn](float dt) { (part->*fn)(dt); }, period);
     }
     template <class Part>
     void after(const char* name, double delay, Part* part, void (Part::*fn)(float)) {
-        layer.scheduleOnce(
+        layer.once(
             name, [part, fn](float dt) { (part->*fn)(dt); }, delay);
     }
-    void unschedule(const char* name) { layer.unschedule(name); }
+    void cancel(const char* name) { layer.cancel(name); }
 
     // Girls are 1 to N.
     bool isGirl(int pupil) const {

@@ -23,7 +23,7 @@ void PauseMenu::pauseBranch() {
     eng::Engine::current().audio().stopAllEffects();
     LevelKit::effect("Otherbutton.mp3");
     scale_Effects(pauseButton_);
-    kit_.unschedule("Kiss_Sound");
+    kit_.cancel("Kiss_Sound");
     kit_.clock->stopCountdown();
     kit_.door->stopVisits();
     kit_.watch->stopCycle();
@@ -36,17 +36,17 @@ void PauseMenu::Pause_Btn_Click() {
     menus[0] = kit_.addPanelItem("pauseMenus.panel", "Pause_panel.png", {}, kScreenCentre, 10000);
     menus[1] = kit_.addPanelItem("pauseMenus.picture", "Pause_boy1.png", {}, {365, 830}, 10000);
     menus[2] = kit_.addPanelItem(
-        "pauseMenus.resume", "Pause_resume.png", [this](eng::MenuItemImage*) { Resume_Method(); },
+        "pauseMenus.resume", "Pause_resume.png", [this](eng::ImageItem*) { Resume_Method(); },
         {381, 472}, 10000);
     menus[3] = kit_.addPanelItem(
-        "pauseMenus.home", "Pause_home.png",
-        [this](eng::MenuItemImage*) { kit_.clock->Home_Method(); }, {214, 254}, 10000);
+        "pauseMenus.home", "Pause_home.png", [this](eng::ImageItem*) { kit_.clock->Home_Method(); },
+        {214, 254}, 10000);
     menus[4] = kit_.addPanelItem(
-        "pauseMenus.sound", "Pause_sound.png", [this](eng::MenuItemImage*) { Sound_Method(); },
+        "pauseMenus.sound", "Pause_sound.png", [this](eng::ImageItem*) { Sound_Method(); },
         {392, 254}, 10000);
     menus[5] = kit_.addPanelItem(
         "pauseMenus.restart", "Pause_refresh.png",
-        [this](eng::MenuItemImage*) { kit_.clock->Restart_Method(); }, {561, 254}, 10000);
+        [this](eng::ImageItem*) { kit_.clock->Restart_Method(); }, {561, 254}, 10000);
     soundItem_ = menus[4].item;
     const char* picture = MUSIC == 1 ? "Pause_sound.png" : "Pause_mute.png";
     soundItem_->setSelectedPicture(picture);

@@ -39,7 +39,7 @@ class PauseMenu {
     LevelKit& kit_;
     State state_;
     eng::Sprite* pauseButton_ = nullptr;
-    eng::MenuItemImage* soundItem_ = nullptr;
+    eng::ImageItem* soundItem_ = nullptr;
 };
 
 }  // namespace level

@@ -28,7 +28,7 @@ void PrincipalDoor::startVisits() {
 }
 
 void PrincipalDoor::stopVisits() {
-    kit_.unschedule("Principle_Light");
+    kit_.cancel("Principle_Light");
 }
 
 void PrincipalDoor::Principle_Light(float) {

@@ -50,7 +50,7 @@ void PupilTouches::girlTouched(int girl) {
         // Charcter<k>_Touch: she counts as touched after her mark delay.
         const std::string mark = "Charcter" + std::to_string(girl) + "_Touch";
         Round& round = kit_.round;
-        kit_.layer.scheduleOnce(
+        kit_.layer.once(
             mark, [&round, girl](float) { round.touchedPupil = girl; }, markDelay);
     }
     kit_.kiss->startKiss();

@@ -40,7 +40,7 @@ void TeacherWatch::toRed() {
 }
 
 void TeacherWatch::stopCycle() {
-    kit_.unschedule("Teacher_Light1");
+    kit_.cancel("Teacher_Light1");
 }
 
 void TeacherWatch::touchEnded() {

@@ -55,7 +55,7 @@ bool Home_Screen::Scene_Setup() {
 
     addScaled(background, "background", "Main_BG.png", {W / 2, H / 2});
 
-    auto stars = eng::ParticleSystem::create("star_effct_particls.plist");
+    auto stars = eng::ParticleEffect::create("star_effct_particls.plist");
     stars->setName("starParticles");
     stars->setPosition(at(512, 624));
     stars->setScale(designScaleX, designScaleY);
@@ -94,7 +94,7 @@ bool Home_Screen::Scene_Setup() {
     addScaled(boyFigure, "boyFigure", "Main_boy.png", at(674, 299));
     addScaled(girlFigure, "girlFigure", "Main_girl.png", at(488, 284));
 
-    eng::AudioEngine& audio = engine.audio();
+    eng::AudioPlayer& audio = engine.audio();
     if (MUSIC == 1) {
         soundToggle->setPicture("sound1.png");
         audio.setMusicVolume(1.0f);
@@ -145,7 +145,7 @@ bool Home_Screen::Touch_Began(eng::Touch& touch) {
     }
     if (common::hits(*playButton, p)) {
         playEffect("playbtn.mp3");
-        engine.director().replaceSceneWithFade(Level_Screen::createScene(), 1.0);
+        engine.scenes().replaceWithFade(Level_Screen::createScene(), 1.0);
     }
     if (common::hits(*moreButton, p)) {
         AdsService::showChartboostFullscreen();

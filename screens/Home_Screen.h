@@ -42,7 +42,7 @@ class Home_Screen : public eng::Layer {
     eng::Sprite* titleWord3 = nullptr;
     eng::Sprite* moreButton = nullptr;
     eng::Sprite* beerSprite = nullptr;
-    eng::ParticleSystem* starParticles = nullptr;
+    eng::ParticleEffect* starParticles = nullptr;
     eng::Sprite* girlFigure = nullptr;
     eng::Sprite* boyFigure = nullptr;
     eng::Sprite* titleTree = nullptr;

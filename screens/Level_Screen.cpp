@@ -90,7 +90,7 @@ void Level_Screen::scale_Effects(eng::Node* sprite) {
 void Level_Screen::leaveFor(eng::Sprite* button, std::unique_ptr<eng::Scene> (*build)()) {
     playEffect("Otherbutton.mp3");
     scale_Effects(button);
-    eng::Engine::current().director().replaceSceneWithFade(build(), 1.0);
+    eng::Engine::current().scenes().replaceWithFade(build(), 1.0);
 }
 
 bool Level_Screen::Touch_Began(eng::Touch& touch) {

@@ -42,7 +42,7 @@ std::unique_ptr<eng::Scene> LoadingScreen::createScene() {
 bool LoadingScreen::Scene_Setup() {
     eng::Engine& engine = eng::Engine::current();
     shownPercent = 0;
-    const eng::Size visible = engine.director().visibleSize();
+    const eng::Size visible = engine.scenes().visibleSize();
     eng::log("%3.0f", visible.width);
 
     AdsService::showBanner(1);
@@ -78,7 +78,7 @@ bool LoadingScreen::Scene_Setup() {
                                  designScaleY);
 
     // Grows from its left edge to the right, 4 design units right of the frame's centre.
-    auto bar = eng::ProgressTimer::create("Loadindbar_2.png", eng::ProgressType::Bar);
+    auto bar = eng::ProgressIndicator::create("Loadindbar_2.png", eng::ProgressType::Bar);
     bar->setName("progressBar");
     bar->setMidpoint({0, 0});
     bar->setBarChangeRate({1, 0});
@@ -87,7 +87,7 @@ bool LoadingScreen::Scene_Setup() {
     bar->setPosition(at(396, 455));
     progressBar = addChild(std::move(bar));
 
-    schedule(
+    every(
         "loadingProcess", [this](float dt) { loadingProcess(dt); }, 0.1);
 
     common::listenToTouches(*this, /*swallow=*/true);
@@ -96,8 +96,8 @@ bool LoadingScreen::Scene_Setup() {
 
 void LoadingScreen::loadingProcess(float) {
     if (progressBar->percentage() == 100) {
-        unschedule("loadingProcess");
-        scheduleOnce(
+        cancel("loadingProcess");
+        once(
             "replaceScreen", [this](float dt) { replaceScreen(dt); }, 0);
         return;
     }
@@ -107,7 +107,7 @@ void LoadingScreen::loadingProcess(float) {
 }
 
 void LoadingScreen::replaceScreen(float) {
-    eng::Engine::current().director().replaceSceneWithFade(Home_Screen::createScene(), 1.0);
+    eng::Engine::current().scenes().replaceWithFade(Home_Screen::createScene(), 1.0);
 }
 
 bool LoadingScreen::Touch_Began(eng::Touch&) {

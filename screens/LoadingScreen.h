@@ -35,7 +35,7 @@ class LoadingScreen : public eng::Layer {
     eng::Sprite* loadingPicture = nullptr;
     std::array<eng::Sprite*, 3> loadingDots{};
     eng::Sprite* barFrame = nullptr;
-    eng::ProgressTimer* progressBar = nullptr;  // its percentage is the loading state
+    eng::ProgressIndicator* progressBar = nullptr;  // its percentage is the loading state
     int shownPercent = 0;
     eng::Label* percentLabel = nullptr;
 };

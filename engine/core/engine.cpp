@@ -57,9 +57,9 @@ class TracedStore final : public SettingsStore {
 };
 
 // Traces every audio call, then forwards it.
-class TracedAudio final : public AudioEngine {
+class TracedAudio final : public AudioPlayer {
   public:
-    TracedAudio(AudioEngine& inner, Trace& trace) : inner_(inner), trace_(trace) {}
+    TracedAudio(AudioPlayer& inner, Trace& trace) : inner_(inner), trace_(trace) {}
     void playMusic(const std::string& file, bool loop) override {
         trace_.emit("music-play", file + (loop ? " loop" : " once"));
         inner_.playMusic(file, loop);
@@ -86,7 +86,7 @@ class TracedAudio final : public AudioEngine {
     }
 
   private:
-    AudioEngine& inner_;
+    AudioPlayer& inner_;
     Trace& trace_;
 };
 
@@ -129,7 +129,7 @@ Engine::Engine(EngineConfig config)
     trace_.setEchoToStderr(config.echoLogToStderr);
     tracedStore_ = std::make_unique<TracedStore>(*store_, trace_);
     tracedAudio_ = std::make_unique<TracedAudio>(*audio_, trace_);
-    auto dispatch = [this](const std::function<void()>& fn) { director_.dispatch(fn); };
+    auto dispatch = [this](const std::function<void()>& fn) { scenes_.dispatch(fn); };
     scheduler_.setDispatch(dispatch);
     touches_.setDispatch(dispatch);
 }
@@ -137,7 +137,7 @@ Engine::Engine(EngineConfig config)
 Engine::~Engine() {
     // The scenes unregister from this engine while they go, whichever engine is current.
     g_current = this;
-    director_.end();
+    scenes_.end();
     std::erase(liveEngines(), this);
     g_current = liveEngines().empty() ? nullptr : liveEngines().back();
 }
@@ -174,18 +174,18 @@ void Engine::deliverInput() {
     // room is kept for the next frame.
     for (std::size_t i = 0; i < inputQueue_.size(); ++i) {
         const QueuedInput in = inputQueue_[i];
-        Scene* scene = director_.runningScene();
+        Scene* scene = scenes_.runningScene();
         if (in.kind == QueuedInput::Kind::Touch) {
             // Stopped, or from a fade's request to its end: no touch is delivered.
-            if (!director_.isAnimating() || director_.touchesBlocked() || !scene) continue;
+            if (!scenes_.isAnimating() || scenes_.touchesBlocked() || !scene) continue;
             touches_.dispatch(*scene, in.phase, in.id, in.location);
             continue;
         }
         if (!app_) continue;
         const bool toBackground = in.kind == QueuedInput::Kind::Background;
         // The touches held now never end: the game hears them cancelled while it still runs.
-        if (toBackground && director_.isAnimating() && scene) touches_.cancelAll(*scene);
-        director_.dispatch([&] {
+        if (toBackground && scenes_.isAnimating() && scene) touches_.cancelAll(*scene);
+        scenes_.dispatch([&] {
             if (toBackground) {
                 app_->toBackground();
             } else {
@@ -198,12 +198,12 @@ void Engine::deliverInput() {
 
 bool Engine::frame(Micros dt) {
     deliverInput();
-    if (!director_.isAnimating()) return false;
+    if (!scenes_.isAnimating()) return false;
     clock_ += dt;
     actions_.step(dt);
     stepParticles(dt);
     scheduler_.runPass();
-    director_.advanceFade(dt);
+    scenes_.advanceFade(dt);
     return true;
 }
 
@@ -215,23 +215,23 @@ const std::shared_ptr<const ParticleConfig>& Engine::particleConfig(std::string_
     return it->second;
 }
 
-void Engine::addParticles(ParticleSystem* p) {
+void Engine::addParticles(ParticleEffect* p) {
     if (std::find(particles_.begin(), particles_.end(), p) == particles_.end())
         particles_.push_back(p);
 }
 
-void Engine::removeParticles(ParticleSystem* p) {
+void Engine::removeParticles(ParticleEffect* p) {
     std::erase(particles_, p);
     std::replace(finishedParticles_.begin(), finishedParticles_.end(), p,
-                 static_cast<ParticleSystem*>(nullptr));
+                 static_cast<ParticleEffect*>(nullptr));
 }
 
 void Engine::stepParticles(Micros dt) {
     // Advancing an effect only moves its own particles: the list does not change meanwhile.
-    for (ParticleSystem* p : particles_)
+    for (ParticleEffect* p : particles_)
         p->advance(dt);
     // Only live effects are listed: a finished one leaves the list and costs nothing more.
-    std::erase_if(particles_, [&](ParticleSystem* p) {
+    std::erase_if(particles_, [&](ParticleEffect* p) {
         if (!p->isFinished()) return false;
         if (p->autoRemoveOnFinish()) finishedParticles_.push_back(p);
         return true;
@@ -239,7 +239,7 @@ void Engine::stepParticles(Micros dt) {
     // Removing one may destroy others of the buffer (its children): those are cleared from it
     // as they go.
     for (std::size_t i = 0; i < finishedParticles_.size(); ++i) {
-        if (ParticleSystem* p = finishedParticles_[i]) p->removeFromParent();
+        if (ParticleEffect* p = finishedParticles_[i]) p->removeFromParent();
     }
     finishedParticles_.clear();
 }

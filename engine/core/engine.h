@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "engine/core/action.h"
-#include "engine/core/director.h"
 #include "engine/core/resources.h"
+#include "engine/core/scene_manager.h"
 #include "engine/core/scheduler.h"
 #include "engine/core/services.h"
 #include "engine/core/touch.h"
@@ -19,7 +19,7 @@
 
 namespace eng {
 
-class ParticleSystem;
+class ParticleEffect;
 struct ParticleConfig;
 
 using TextMeasure =
@@ -28,7 +28,7 @@ using TextMeasure =
 struct EngineConfig {
     std::string assetDir;
     std::unique_ptr<SettingsStore> store;  // default: a fresh store in memory
-    std::unique_ptr<AudioEngine> audio;    // default: silent
+    std::unique_ptr<AudioPlayer> audio;    // default: silent
     Trace::Sink traceSink;                 // receives every trace line
     bool echoLogToStderr = true;
     TextMeasure measureText;  // default: a fixed-width estimate
@@ -49,13 +49,13 @@ class Engine {
     Scheduler& scheduler() { return scheduler_; }
     ActionManager& actions() { return actions_; }
     TouchDispatcher& touches() { return touches_; }
-    Director& director() { return director_; }
+    SceneManager& scenes() { return scenes_; }
     Resources& resources() { return resources_; }
     // Every call is traced ("store-set-int Get_Level 3").
     SettingsStore& store() { return *tracedStore_; }
     SettingsStore& rawStore() { return *store_; }
     // Every call is traced ("effect playbtn.mp3").
-    AudioEngine& audio() { return *tracedAudio_; }
+    AudioPlayer& audio() { return *tracedAudio_; }
     Size measureText(const std::string& font, float size, const std::string& text) const;
 
     void setApplication(Application* app) { app_ = app; }
@@ -81,10 +81,10 @@ class Engine {
     const std::shared_ptr<const ParticleConfig>& particleConfig(std::string_view file);
     // Particle effects advance each frame after the actions, in the order they were (re)started.
     // Adding an effect already listed changes nothing.
-    void addParticles(ParticleSystem* p);
-    void removeParticles(ParticleSystem* p);
+    void addParticles(ParticleEffect* p);
+    void removeParticles(ParticleEffect* p);
     // Effects still stepped each frame (a finished one is not).
-    std::size_t activeParticleSystems() const { return particles_.size(); }
+    std::size_t activeParticleEffects() const { return particles_.size(); }
     // Seeds effects by their creation order in this engine: the same run, the same particles.
     std::uint32_t nextParticleSeed() { return particleSeed_++; }
 
@@ -103,21 +103,21 @@ class Engine {
     Resources resources_;
     std::unique_ptr<SettingsStore> store_;
     std::unique_ptr<SettingsStore> tracedStore_;
-    std::unique_ptr<AudioEngine> audio_;
-    std::unique_ptr<AudioEngine> tracedAudio_;
+    std::unique_ptr<AudioPlayer> audio_;
+    std::unique_ptr<AudioPlayer> tracedAudio_;
     TextMeasure measureText_;
     Scheduler scheduler_;
     ActionManager actions_;
     TouchDispatcher touches_;
     std::map<std::string, std::shared_ptr<const ParticleConfig>, std::less<>> particleConfigs_;
-    std::vector<ParticleSystem*> particles_;
-    std::vector<ParticleSystem*> finishedParticles_;  // stepParticles' buffer, kept between frames
+    std::vector<ParticleEffect*> particles_;
+    std::vector<ParticleEffect*> finishedParticles_;  // stepParticles' buffer, kept between frames
     std::uint32_t particleSeed_ = 0x5eed;
     Application* app_ = nullptr;
     // Drained at each frame's start; its room is kept for the next.
     std::vector<QueuedInput> inputQueue_;
     // Last: scenes go first, while the subsystems they unregister from still exist.
-    Director director_;
+    SceneManager scenes_;
 };
 
 }  // namespace eng

@@ -23,7 +23,7 @@ Node::~Node() {
     children_.clear();
     if (Engine::exists()) {
         Engine& e = Engine::current();
-        e.scheduler().unscheduleAll(this);
+        e.scheduler().cancelAll(this);
         e.actions().forget(this);
         e.touches().removeAll(this);
     }
@@ -136,16 +136,16 @@ std::size_t Node::runningActions() const {
     return Engine::current().actions().count(this);
 }
 
-void Node::schedule(std::string_view name, TimerCallback callback, double periodSeconds) {
-    Engine::current().scheduler().schedule(this, name, std::move(callback), periodSeconds);
+void Node::every(std::string_view name, TimerCallback callback, double periodSeconds) {
+    Engine::current().scheduler().every(this, name, std::move(callback), periodSeconds);
 }
 
-void Node::scheduleOnce(std::string_view name, TimerCallback callback, double delaySeconds) {
-    Engine::current().scheduler().scheduleOnce(this, name, std::move(callback), delaySeconds);
+void Node::once(std::string_view name, TimerCallback callback, double delaySeconds) {
+    Engine::current().scheduler().once(this, name, std::move(callback), delaySeconds);
 }
 
-void Node::unschedule(std::string_view name) {
-    Engine::current().scheduler().unschedule(this, name);
+void Node::cancel(std::string_view name) {
+    Engine::current().scheduler().cancel(this, name);
 }
 
 bool Node::isScheduled(std::string_view name) const {
@@ -196,7 +196,7 @@ Layer::Layer() {
     setIgnoreAnchorForPosition(true);
     setAnchor({0, 0});
     if (Engine::exists()) {
-        const Size s = Engine::current().director().visibleSize();
+        const Size s = Engine::current().scenes().visibleSize();
         setContentSize(s);
     }
 }
@@ -204,7 +204,7 @@ Layer::Layer() {
 Scene::Scene() {
     setIgnoreAnchorForPosition(true);
     setAnchor({0, 0});
-    if (Engine::exists()) setContentSize(Engine::current().director().visibleSize());
+    if (Engine::exists()) setContentSize(Engine::current().scenes().visibleSize());
 }
 
 std::string Scene::className() const {

@@ -92,9 +92,9 @@ class Node {
     std::size_t runningActions() const;
 
     // --- timers (identified by this node and the name) ---
-    void schedule(std::string_view name, TimerCallback callback, double periodSeconds);
-    void scheduleOnce(std::string_view name, TimerCallback callback, double delaySeconds);
-    void unschedule(std::string_view name);
+    void every(std::string_view name, TimerCallback callback, double periodSeconds);
+    void once(std::string_view name, TimerCallback callback, double delaySeconds);
+    void cancel(std::string_view name);
     bool isScheduled(std::string_view name) const;
 
     // --- touches ---

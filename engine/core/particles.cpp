@@ -186,8 +186,8 @@ std::shared_ptr<const ParticleConfig> loadParticleConfig(Resources& resources,
     return config;
 }
 
-std::unique_ptr<ParticleSystem> ParticleSystem::create(std::string_view file) {
-    auto p = std::make_unique<ParticleSystem>();
+std::unique_ptr<ParticleEffect> ParticleEffect::create(std::string_view file) {
+    auto p = std::make_unique<ParticleEffect>();
     p->config_ = Engine::current().particleConfig(file);
     p->file_ = file;
     p->particles_.reserve(static_cast<std::size_t>(p->config_->maxParticles));
@@ -195,9 +195,9 @@ std::unique_ptr<ParticleSystem> ParticleSystem::create(std::string_view file) {
     return p;
 }
 
-std::unique_ptr<ParticleSystem> ParticleSystem::create(const ParticleConfig& config,
+std::unique_ptr<ParticleEffect> ParticleEffect::create(const ParticleConfig& config,
                                                        std::string file) {
-    auto p = std::make_unique<ParticleSystem>();
+    auto p = std::make_unique<ParticleEffect>();
     if (auto problem = particleConfigProblem(config)) {
         engineLog("unusable particle description %s: %s", file.c_str(), problem->c_str());
         p->config_ = std::make_shared<const ParticleConfig>();
@@ -210,14 +210,14 @@ std::unique_ptr<ParticleSystem> ParticleSystem::create(const ParticleConfig& con
     return p;
 }
 
-ParticleSystem* ParticleSystem::startBurst(Node& parent, std::string_view file, int z) {
+ParticleEffect* ParticleEffect::startBurst(Node& parent, std::string_view file, int z) {
     const std::shared_ptr<const ParticleConfig>& config = Engine::current().particleConfig(file);
-    ParticleSystem* reused = nullptr;
+    ParticleEffect* reused = nullptr;
     // One finished effect per pass goes, as each removal changes the children walked.
     for (;;) {
-        ParticleSystem* extra = nullptr;
+        ParticleEffect* extra = nullptr;
         for (const auto& child : parent.children()) {
-            auto* p = dynamic_cast<ParticleSystem*>(child.get());
+            auto* p = dynamic_cast<ParticleEffect*>(child.get());
             if (!p || p == reused || !p->isFinished()) continue;
             if (!reused && p->config_ == config) {
                 reused = p;
@@ -235,19 +235,19 @@ ParticleSystem* ParticleSystem::startBurst(Node& parent, std::string_view file, 
     return reused;
 }
 
-ParticleSystem::~ParticleSystem() {
+ParticleEffect::~ParticleEffect() {
     if (Engine::exists()) Engine::current().removeParticles(this);
 }
 
-bool ParticleSystem::isFinished() const {
+bool ParticleEffect::isFinished() const {
     return !active_ && particles_.empty();
 }
 
-void ParticleSystem::stopSystem() {
+void ParticleEffect::stopSystem() {
     active_ = false;
 }
 
-void ParticleSystem::restart() {
+void ParticleEffect::restart() {
     Engine& e = Engine::current();
     particles_.clear();
     elapsed_ = 0;
@@ -257,13 +257,13 @@ void ParticleSystem::restart() {
     e.addParticles(this);
 }
 
-float ParticleSystem::spread(float base, float variance) {
+float ParticleEffect::spread(float base, float variance) {
     const double u = static_cast<double>(rng_() - std::minstd_rand::min()) /
                      static_cast<double>(std::minstd_rand::max() - std::minstd_rand::min());
     return static_cast<float>(base + variance * (u * 2 - 1));
 }
 
-void ParticleSystem::emitOne() {
+void ParticleEffect::emitOne() {
     const ParticleConfig& c = *config_;
     Particle p;
     p.pos = {spread(0, c.positionVarianceX), spread(0, c.positionVarianceY)};
@@ -276,7 +276,7 @@ void ParticleSystem::emitOne() {
     if (p.life > 0) particles_.push_back(p);
 }
 
-void ParticleSystem::advance(Micros dtMicros) {
+void ParticleEffect::advance(Micros dtMicros) {
     const ParticleConfig& c = *config_;
     const auto dt = static_cast<float>(toSeconds(dtMicros));
     if (active_) {
@@ -301,7 +301,7 @@ void ParticleSystem::advance(Micros dtMicros) {
     std::erase_if(particles_, [](const Particle& p) { return p.life <= 0; });
 }
 
-void ParticleSystem::draw(Renderer& renderer, const Affine& world) const {
+void ParticleEffect::draw(Renderer& renderer, const Affine& world) const {
     if (particles_.empty()) return;
     const ParticleConfig& c = *config_;
     quads_.clear();

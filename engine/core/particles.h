@@ -57,21 +57,21 @@ std::optional<ParticleConfig> parseParticleConfig(std::string_view xml,
 std::shared_ptr<const ParticleConfig> loadParticleConfig(Resources& resources,
                                                          std::string_view file);
 
-class ParticleSystem : public Node {
+class ParticleEffect : public Node {
   public:
     // An effect of the engine's shared description of `file`.
-    static std::unique_ptr<ParticleSystem> create(std::string_view file);
+    static std::unique_ptr<ParticleEffect> create(std::string_view file);
     // An effect of its own description; an unusable one gives an engine line and an effect that
     // emits nothing.
-    static std::unique_ptr<ParticleSystem> create(const ParticleConfig& config,
+    static std::unique_ptr<ParticleEffect> create(const ParticleConfig& config,
                                                   std::string file = {});
     // A new burst of `file` on `parent` at local z: the parent's finished effects go, except
     // one of the same description, which is restarted (and drawn after the others at z) in
     // place of a new node. A new node is made only when there is none to restart.
-    static ParticleSystem* startBurst(Node& parent, std::string_view file, int z);
-    ~ParticleSystem() override;
+    static ParticleEffect* startBurst(Node& parent, std::string_view file, int z);
+    ~ParticleEffect() override;
 
-    std::string className() const override { return "ParticleSystem"; }
+    std::string className() const override { return "ParticleEffect"; }
     const std::string& file() const { return file_; }
     const ParticleConfig& config() const { return *config_; }
     // Emission over and no live particles left.

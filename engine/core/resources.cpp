@@ -59,11 +59,6 @@ bool isSafeResourceName(std::string_view name) {
     return true;
 }
 
-void Resources::setRoot(std::string root) {
-    root_ = std::move(root);
-    pictures_.clear();
-}
-
 std::optional<std::string> Resources::path(std::string_view name) {
     if (!isSafeResourceName(name)) {
         engineLog("refused resource name \"%.*s\": it would leave the resource folder",

@@ -46,7 +46,6 @@ class Resources {
     explicit Resources(std::string root = {}) : root_(std::move(root)) {}
 
     const std::string& root() const { return root_; }
-    void setRoot(std::string root);
 
     // Full path of a resource, or nothing (with one engine line) when the name would leave the
     // folder. Existence is not checked.

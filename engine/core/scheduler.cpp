@@ -57,13 +57,13 @@ void Scheduler::add(const void* target, std::string_view name, TimerCallback cal
     byTarget_[target].push_back(t);
 }
 
-void Scheduler::schedule(const void* target, std::string_view name, TimerCallback callback,
-                         double periodSeconds) {
+void Scheduler::every(const void* target, std::string_view name, TimerCallback callback,
+                      double periodSeconds) {
     add(target, name, std::move(callback), true, periodSeconds);
 }
 
-void Scheduler::scheduleOnce(const void* target, std::string_view name, TimerCallback callback,
-                             double delaySeconds) {
+void Scheduler::once(const void* target, std::string_view name, TimerCallback callback,
+                     double delaySeconds) {
     add(target, name, std::move(callback), false, delaySeconds);
 }
 
@@ -85,7 +85,7 @@ void Scheduler::retire(Timer* t) {
     }
 }
 
-void Scheduler::unschedule(const void* target, std::string_view name) {
+void Scheduler::cancel(const void* target, std::string_view name) {
     const auto entry = byTarget_.find(target);
     if (entry == byTarget_.end()) return;
     auto& timers = entry->second;
@@ -98,7 +98,7 @@ void Scheduler::unschedule(const void* target, std::string_view name) {
     retire(t);
 }
 
-void Scheduler::unscheduleAll(const void* target) {
+void Scheduler::cancelAll(const void* target) {
     const auto entry = byTarget_.find(target);
     if (entry == byTarget_.end()) return;
     for (Timer* t : entry->second) {
@@ -141,7 +141,7 @@ void Scheduler::runPass() {
             t->retimedLate = false;
             t->due = t->base + t->period;
         } else {
-            unschedule(t->target, t->name);
+            cancel(t->target, t->name);
         }
         if (dispatch_) {
             dispatch_([t, elapsed] { t->callback(elapsed); });

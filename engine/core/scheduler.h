@@ -34,20 +34,20 @@ using TimerCallback = InlineFunction<void(float elapsedSeconds)>;
 
 class Scheduler {
   public:
-    // Wraps each callback (the director uses it to apply scene changes after the callback).
+    // Wraps each callback (the scene manager uses it to apply scene changes after the callback).
     using Dispatch = std::function<void(const std::function<void()>&)>;
 
     explicit Scheduler(std::function<Micros()> clock) : clock_(std::move(clock)) {}
 
     void setDispatch(Dispatch dispatch) { dispatch_ = std::move(dispatch); }
 
-    void schedule(const void* target, std::string_view name, TimerCallback callback,
-                  double periodSeconds);
-    void scheduleOnce(const void* target, std::string_view name, TimerCallback callback,
-                      double delaySeconds);
-    void unschedule(const void* target, std::string_view name);
+    void every(const void* target, std::string_view name, TimerCallback callback,
+               double periodSeconds);
+    void once(const void* target, std::string_view name, TimerCallback callback,
+              double delaySeconds);
+    void cancel(const void* target, std::string_view name);
     // Cancels every timer of `target` and forgets the target (its teardown).
-    void unscheduleAll(const void* target);
+    void cancelAll(const void* target);
     bool isScheduled(const void* target, std::string_view name) const;
     // Due time of a registered timer, or -1.
     Micros dueTime(const void* target, std::string_view name) const;

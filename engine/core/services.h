@@ -88,9 +88,9 @@ class FileStore : public MemoryStore {
     std::vector<std::string> unknown_;
 };
 
-class AudioEngine {
+class AudioPlayer {
   public:
-    virtual ~AudioEngine() = default;
+    virtual ~AudioPlayer() = default;
     // Asking for the track that is already playing keeps it playing.
     virtual void playMusic(const std::string& file, bool loop) = 0;
     virtual void pauseMusic() = 0;
@@ -102,7 +102,7 @@ class AudioEngine {
 };
 
 // Plays nothing (the headless backend; the trace records every call).
-class SilentAudio : public AudioEngine {
+class SilentAudio : public AudioPlayer {
   public:
     void playMusic(const std::string&, bool) override {}
     void pauseMusic() override {}

@@ -38,7 +38,7 @@ enum class TouchPhase { Began, Moved, Ended, Cancelled };
 class TouchDispatcher {
   public:
     using Dispatch = std::function<void(const std::function<void()>&)>;
-    // Wraps each callback (the director applies scene changes after it returns).
+    // Wraps each callback (the scene manager applies scene changes after it returns).
     void setDispatch(Dispatch dispatch) { dispatch_ = std::move(dispatch); }
     void add(std::unique_ptr<TouchListener> listener);
     // Removes every listener of `owner` (its teardown).

@@ -11,34 +11,34 @@ namespace eng {
 
 // --- menu items ---
 
-std::unique_ptr<MenuItemImage> MenuItemImage::create(std::string_view normal,
-                                                     std::string_view selected, Callback callback) {
-    auto item = std::make_unique<MenuItemImage>();
+std::unique_ptr<ImageItem> ImageItem::create(std::string_view normal, std::string_view selected,
+                                             Callback callback) {
+    auto item = std::make_unique<ImageItem>();
     item->setNormalPicture(normal);
     item->setSelectedPicture(selected);
     item->callback_ = std::move(callback);
     return item;
 }
 
-void MenuItemImage::setNormalPicture(std::string_view picture) {
+void ImageItem::setNormalPicture(std::string_view picture) {
     normal_ = std::string(picture);
     setContentSize(Engine::current().resources().pictureSize(picture));
 }
 
-void MenuItemImage::setSelectedPicture(std::string_view picture) {
+void ImageItem::setSelectedPicture(std::string_view picture) {
     selected_ = std::string(picture);
     if (!selected_.empty()) Engine::current().resources().pictureSize(picture);
 }
 
-void MenuItemImage::activate() {
+void ImageItem::activate() {
     if (callback_) callback_(this);
 }
 
-std::string MenuItemImage::pictureName() const {
+std::string ImageItem::pictureName() const {
     return selected_state_ && !selected_.empty() ? selected_ : normal_;
 }
 
-void MenuItemImage::draw(Renderer& renderer, const Affine& world) const {
+void ImageItem::draw(Renderer& renderer, const Affine& world) const {
     const Size s = contentSize();
     const std::string& shown = selected_state_ && !selected_.empty() ? selected_ : normal_;
     renderer.drawPicture(shown, world, s, {0, 0, s.width, s.height}, opacity());
@@ -46,7 +46,7 @@ void MenuItemImage::draw(Renderer& renderer, const Affine& world) const {
 
 // --- menus ---
 
-std::unique_ptr<Menu> Menu::create(std::unique_ptr<MenuItemImage> item) {
+std::unique_ptr<Menu> Menu::create(std::unique_ptr<ImageItem> item) {
     auto menu = std::make_unique<Menu>();
     menu->setIgnoreAnchorForPosition(true);
     menu->setAnchor({0, 0});
@@ -66,7 +66,7 @@ std::unique_ptr<Menu> Menu::create(std::unique_ptr<MenuItemImage> item) {
         if (self->pressed_) self->pressed_->setSelected(self->itemAt(t.location) == self->pressed_);
     };
     listener->ended = [self](Touch& t) {
-        MenuItemImage* item = self->pressed_;
+        ImageItem* item = self->pressed_;
         self->pressed_ = nullptr;
         if (!item) return;
         item->setSelected(false);
@@ -80,21 +80,21 @@ std::unique_ptr<Menu> Menu::create(std::unique_ptr<MenuItemImage> item) {
     return menu;
 }
 
-MenuItemImage* Menu::item(std::size_t i) const {
+ImageItem* Menu::item(std::size_t i) const {
     std::size_t k = 0;
     for (const auto& c : children()) {
-        if (auto* it = dynamic_cast<MenuItemImage*>(c.get())) {
+        if (auto* it = dynamic_cast<ImageItem*>(c.get())) {
             if (k++ == i) return it;
         }
     }
     return nullptr;
 }
 
-MenuItemImage* Menu::itemAt(Vec2 world) const {
+ImageItem* Menu::itemAt(Vec2 world) const {
     const Vec2 local = toNodeSpace(world);
     const auto kids = sortedChildren();
     for (auto it = kids.rbegin(); it != kids.rend(); ++it) {
-        auto* item = dynamic_cast<MenuItemImage*>(*it);
+        auto* item = dynamic_cast<ImageItem*>(*it);
         if (item && item->isVisible() && item->boundingBox().contains(local)) return item;
     }
     return nullptr;
@@ -109,19 +109,20 @@ bool Menu::visibleInTree() const {
 
 // --- progress indicators ---
 
-std::unique_ptr<ProgressTimer> ProgressTimer::create(std::string_view picture, ProgressType type) {
-    auto p = std::make_unique<ProgressTimer>();
+std::unique_ptr<ProgressIndicator> ProgressIndicator::create(std::string_view picture,
+                                                             ProgressType type) {
+    auto p = std::make_unique<ProgressIndicator>();
     p->picture_ = std::string(picture);
     p->type_ = type;
     p->setContentSize(Engine::current().resources().pictureSize(picture));
     return p;
 }
 
-float ProgressTimer::shownPercentage() const {
+float ProgressIndicator::shownPercentage() const {
     return std::clamp(percentage_, 0.0f, 100.0f);
 }
 
-Rect ProgressTimer::barCrop() const {
+Rect ProgressIndicator::barCrop() const {
     const Size s = contentSize();
     const float f = shownPercentage() / 100.0f;
     // Along each axis the shown share grows from the midpoint; a zero rate shows it whole.
@@ -136,7 +137,7 @@ Rect ProgressTimer::barCrop() const {
     return r;
 }
 
-void ProgressTimer::draw(Renderer& renderer, const Affine& world) const {
+void ProgressIndicator::draw(Renderer& renderer, const Affine& world) const {
     if (type_ == ProgressType::Bar) {
         renderer.drawPicture(picture_, world, contentSize(), barCrop(), opacity());
     } else {
@@ -144,7 +145,7 @@ void ProgressTimer::draw(Renderer& renderer, const Affine& world) const {
     }
 }
 
-std::string ProgressTimer::dumpExtra() const {
+std::string ProgressIndicator::dumpExtra() const {
     return " percent=" + formatNumber(percentage_);
 }
 

@@ -11,11 +11,11 @@
 namespace eng {
 
 // An image item: shows its normal picture, or its selected one while pressed.
-class MenuItemImage : public Node {
+class ImageItem : public Node {
   public:
-    using Callback = std::function<void(MenuItemImage*)>;
-    static std::unique_ptr<MenuItemImage> create(std::string_view normal, std::string_view selected,
-                                                 Callback callback = {});
+    using Callback = std::function<void(ImageItem*)>;
+    static std::unique_ptr<ImageItem> create(std::string_view normal, std::string_view selected,
+                                             Callback callback = {});
 
     void setNormalPicture(std::string_view picture);
     void setSelectedPicture(std::string_view picture);
@@ -41,23 +41,23 @@ class MenuItemImage : public Node {
 // item's callback runs when the touch ends inside the same item. A hidden menu takes nothing.
 class Menu : public Node {
   public:
-    static std::unique_ptr<Menu> create(std::unique_ptr<MenuItemImage> item);
+    static std::unique_ptr<Menu> create(std::unique_ptr<ImageItem> item);
     std::string className() const override { return "Menu"; }
-    MenuItemImage* item(std::size_t i = 0) const;
+    ImageItem* item(std::size_t i = 0) const;
 
   private:
-    MenuItemImage* itemAt(Vec2 world) const;
+    ImageItem* itemAt(Vec2 world) const;
     bool visibleInTree() const;
-    MenuItemImage* pressed_ = nullptr;
+    ImageItem* pressed_ = nullptr;
 };
 
 enum class ProgressType { Bar, Radial };
 
 // A picture shown in part: cropped from the bar's midpoint along its change rate, or swept
 // clockwise from 12 o'clock. The percentage keeps the value set; it is drawn clamped to 0-100.
-class ProgressTimer : public Node {
+class ProgressIndicator : public Node {
   public:
-    static std::unique_ptr<ProgressTimer> create(std::string_view picture, ProgressType type);
+    static std::unique_ptr<ProgressIndicator> create(std::string_view picture, ProgressType type);
 
     ProgressType type() const { return type_; }
     float percentage() const { return percentage_; }

@@ -229,7 +229,7 @@ int runScript(Application& app, std::istream& script, const std::string& scriptN
     engine.setApplication(&app);
 
     app.setSurfaceAttributes();
-    engine.director().dispatch([&] { app.launch(); });
+    engine.scenes().dispatch([&] { app.launch(); });
 
     const Micros step = options.frameStep > 0 ? options.frameStep : 10'000;
     auto runFrame = [&] {
@@ -249,7 +249,7 @@ int runScript(Application& app, std::istream& script, const std::string& scriptN
             case Kind::End:
                 break;
             case Kind::At:
-                if (!engine.director().isAnimating() && !engine.hasQueuedInput()) {
+                if (!engine.scenes().isAnimating() && !engine.hasQueuedInput()) {
                     return fail(c.line, "'at' while the frame loop is stopped");
                 }
                 while (engine.now() < c.time) {
@@ -278,13 +278,13 @@ int runScript(Application& app, std::istream& script, const std::string& scriptN
                 engine.queueForeground();
                 break;
             case Kind::Dump:
-                if (const Scene* scene = engine.director().runningScene()) {
+                if (const Scene* scene = engine.scenes().runningScene()) {
                     for (const std::string& line : dumpScene(*scene))
                         out << line << '\n';
                 }
                 break;
             case Kind::State:
-                if (const Scene* scene = engine.director().runningScene()) {
+                if (const Scene* scene = engine.scenes().runningScene()) {
                     StateFields fields;
                     scene->describeState(fields);
                     for (const auto& child : scene->children())

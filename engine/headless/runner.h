@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/core/director.h"
+#include "engine/core/scene_manager.h"
 #include "engine/core/touch.h"
 #include "engine/core/types.h"
 

@@ -15,7 +15,7 @@ struct Mix_Chunk;
 
 namespace eng {
 
-class SdlAudio final : public AudioEngine {
+class SdlAudio final : public AudioPlayer {
   public:
     SdlAudio() = default;
     ~SdlAudio() override;

@@ -197,7 +197,7 @@ ScreenshotCamera::ScreenshotCamera(FontCache& fonts) : fonts_(fonts) {}
 ScreenshotCamera::~ScreenshotCamera() = default;
 
 bool ScreenshotCamera::save(Engine& engine, const std::string& file) {
-    const View* view = engine.director().view();
+    const View* view = engine.scenes().view();
     const Size design = view ? view->designSize() : Size{768, 1024};
     const int width = static_cast<int>(std::lround(design.width));
     const int height = static_cast<int>(std::lround(design.height));
@@ -213,7 +213,7 @@ bool ScreenshotCamera::save(Engine& engine, const std::string& file) {
         renderer_ = std::make_unique<SdlRenderer>(canvas_->renderer(), engine.resources(), fonts_);
         resources_ = &engine.resources();
     }
-    renderer_->renderFrame(engine.director());
+    renderer_->renderFrame(engine.scenes());
     std::string error;
     if (!canvas_->savePng(file, &error)) {
         std::fprintf(stderr, "screenshot %s: %s\n", file.c_str(), error.c_str());

@@ -159,13 +159,13 @@ int runDesktop(Application& app, DesktopOptions options) {
     // The launch step finds the view; the app may set its own design resolution.
     auto view = std::make_unique<View>(kTitle, pixels);
     view->setDesignResolution(kDesignSize.width, kDesignSize.height, ResolutionPolicy::ShowAll);
-    engine.director().setView(std::move(view));
+    engine.scenes().setView(std::move(view));
 
     SdlRenderer renderer(target.get(), engine.resources(), fonts);
     engine.setApplication(&app);
     app.setSurfaceAttributes();
     bool launched = true;
-    engine.director().dispatch([&] { launched = app.launch(); });
+    engine.scenes().dispatch([&] { launched = app.launch(); });
 
     FrameClock clock;
     bool open = launched;
@@ -173,7 +173,7 @@ int runDesktop(Application& app, DesktopOptions options) {
         if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
             windowSizes(window.get(), target.get(), points, pixels);
             input.setWindowSize(points, pixels);
-            if (View* v = engine.director().view()) v->setFrameSize(pixels);
+            if (View* v = engine.scenes().view()) v->setFrameSize(pixels);
         }
         open = input.handle(event, engine) && open;
     };
@@ -181,7 +181,7 @@ int runDesktop(Application& app, DesktopOptions options) {
         const Micros started = wallClock();
         SDL_Event event;
         // While the frame loop is stopped nothing runs: wait for the window to come back.
-        if (!engine.director().isAnimating() && SDL_WaitEventTimeout(&event, 100)) handle(event);
+        if (!engine.scenes().isAnimating() && SDL_WaitEventTimeout(&event, 100)) handle(event);
         while (open && SDL_PollEvent(&event))
             handle(event);
         if (!open) break;
@@ -190,10 +190,10 @@ int runDesktop(Application& app, DesktopOptions options) {
         // behind it follow in the next frame.
         input.deliverHeld(engine);
         if (!ran) continue;
-        renderer.renderFrame(engine.director());
+        renderer.renderFrame(engine.scenes());
         SDL_RenderPresent(target.get());
         // Vsync paces the loop; without it, wait out the rest of the frame's interval.
-        const Micros interval = toMicros(engine.director().animationInterval());
+        const Micros interval = toMicros(engine.scenes().animationInterval());
         const Micros spent = wallClock() - started;
         if (spent < interval) SDL_Delay(static_cast<Uint32>((interval - spent) / 1000));
     }

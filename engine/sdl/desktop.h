@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/core/director.h"
+#include "engine/core/scene_manager.h"
 #include "engine/core/services.h"
 
 struct SDL_Window;

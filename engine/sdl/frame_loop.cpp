@@ -18,11 +18,11 @@ Micros FrameClock::step(Micros wallNow) {
 }
 
 bool runFrame(Engine& engine, FrameClock& clock, Micros wallNow) {
-    Director& director = engine.director();
-    if (!director.isAnimating()) {
+    SceneManager& scenes = engine.scenes();
+    if (!scenes.isAnimating()) {
         // Stopped: only input runs; a foreground step may start the loop again.
         engine.deliverInput();
-        if (!director.isAnimating()) return false;
+        if (!scenes.isAnimating()) return false;
         clock.restart();
     }
     const Micros dt = clock.step(wallNow);

@@ -30,13 +30,13 @@ void SdlInput::setWindowSize(Size points, Size pixels) {
 }
 
 std::optional<Vec2> SdlInput::designPoint(Engine& engine, Vec2 point) const {
-    const View* view = engine.director().view();
+    const View* view = engine.scenes().view();
     if (!view || points_.width <= 0) return std::nullopt;
     return view->frameToDesign(point * (pixels_.width / points_.width));
 }
 
 std::optional<Vec2> SdlInput::pressPoint(Engine& engine, Vec2 point) const {
-    const View* view = engine.director().view();
+    const View* view = engine.scenes().view();
     if (!view || points_.width <= 0) return std::nullopt;
     return windowToDesign(*view, point, pixels_.width / points_.width);
 }

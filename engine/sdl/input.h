@@ -13,7 +13,7 @@
 #include <optional>
 #include <vector>
 
-#include "engine/core/director.h"
+#include "engine/core/scene_manager.h"
 #include "engine/core/touch.h"
 #include "engine/core/types.h"
 

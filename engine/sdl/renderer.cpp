@@ -38,10 +38,10 @@ SdlRenderer::SdlRenderer(SDL_Renderer* target, Resources& resources, FontCache& 
 
 SdlRenderer::~SdlRenderer() = default;
 
-void SdlRenderer::renderFrame(const Director& director) {
+void SdlRenderer::renderFrame(const SceneManager& scenes) {
     int width = 0, height = 0;
     SDL_GetRendererOutputSize(target_, &width, &height);
-    const Size design = director.view() ? director.view()->designSize() : Size{768, 1024};
+    const Size design = scenes.view() ? scenes.view()->designSize() : Size{768, 1024};
     View box("", {static_cast<float>(width), static_cast<float>(height)});
     box.setDesignResolution(design.width, design.height, ResolutionPolicy::ShowAll);
     scale_ = box.viewScale();
@@ -57,20 +57,20 @@ void SdlRenderer::renderFrame(const Director& director) {
                         static_cast<int>(std::lround(design.width * scale_)),
                         static_cast<int>(std::lround(design.height * scale_))};
     area_[0] = area.x, area_[1] = area.y, area_[2] = area.w, area_[3] = area.h;
-    shown_ = director.shownScene();
+    shown_ = scenes.shownScene();
     if (area.w > 0 && area.h > 0) {
         // Nothing is drawn into the bars, whatever lies outside the design area.
         SDL_RenderSetClipRect(target_, &area);
-        director.render(*this);
+        scenes.render(*this);
         SDL_RenderSetClipRect(target_, nullptr);
     }
     ++frame_;
-    if (frame_ % kKeepFrames == 0) release(director);
+    if (frame_ % kKeepFrames == 0) release(scenes);
 }
 
-void SdlRenderer::release(const Director& director) {
-    const Scene* running = director.runningScene();
-    const Scene* leaving = director.leavingScene();
+void SdlRenderer::release(const SceneManager& scenes) {
+    const Scene* running = scenes.runningScene();
+    const Scene* leaving = scenes.leavingScene();
     for (auto& [name, t] : pictures_)
         t.named = t.drawnIn && (t.drawnIn == running || t.drawnIn == leaving);
     if (running) markNamed(*running);
@@ -89,12 +89,12 @@ void SdlRenderer::markNamed(const Node& node) {
     // By reference from each kind that shows one: pictureName() would copy every name.
     if (const auto* sprite = dynamic_cast<const Sprite*>(&node)) {
         mark(sprite->picture());
-    } else if (const auto* item = dynamic_cast<const MenuItemImage*>(&node)) {
+    } else if (const auto* item = dynamic_cast<const ImageItem*>(&node)) {
         mark(item->normalPicture());
         mark(item->selectedPicture());
-    } else if (const auto* bar = dynamic_cast<const ProgressTimer*>(&node)) {
+    } else if (const auto* bar = dynamic_cast<const ProgressIndicator*>(&node)) {
         mark(bar->picture());
-    } else if (const auto* effect = dynamic_cast<const ParticleSystem*>(&node)) {
+    } else if (const auto* effect = dynamic_cast<const ParticleEffect*>(&node)) {
         mark(effect->config().texture);
     }
     for (const auto& child : node.children())

@@ -12,9 +12,9 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/core/director.h"
 #include "engine/core/renderer.h"
 #include "engine/core/resources.h"
+#include "engine/core/scene_manager.h"
 
 struct SDL_Renderer;
 struct SDL_Texture;
@@ -42,9 +42,9 @@ class SdlRenderer final : public Renderer {
     SdlRenderer(const SdlRenderer&) = delete;
     SdlRenderer& operator=(const SdlRenderer&) = delete;
 
-    // Clears the output (the bars stay black), draws the director's scene and fade veil inside
+    // Clears the output (the bars stay black), draws the scene manager's scene and fade veil inside
     // the letterbox, then releases the pictures no live scene uses. Does not present.
-    void renderFrame(const Director& director);
+    void renderFrame(const SceneManager& scenes);
 
     void drawPicture(const std::string& picture, const Affine& world, Size contentSize, Rect crop,
                      std::uint8_t opacity) override;
@@ -86,7 +86,7 @@ class SdlRenderer final : public Renderer {
     // coordinates are the points' share of `contentSize`.
     void drawFan(SDL_Texture* texture, const Affine& world, Size contentSize, const Vec2* points,
                  int count, std::uint8_t opacity);
-    void release(const Director& director);
+    void release(const SceneManager& scenes);
     void markNamed(const Node& node);
     // Whether `world` turns or shears. Pictures that keep the axes are copied, which is exact;
     // turned ones are drawn as triangles (SDL's software triangles drift by a pixel or more on

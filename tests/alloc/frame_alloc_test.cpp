@@ -44,7 +44,7 @@ class FrameAllocationTest : public ::testing::Test {
     static std::size_t liveHearts(const LevelScene& level) {
         std::size_t n = 0;
         for (const auto& child : level.children()) {
-            if (const auto* burst = dynamic_cast<const eng::ParticleSystem*>(child.get()))
+            if (const auto* burst = dynamic_cast<const eng::ParticleEffect*>(child.get()))
                 n += burst->liveParticles();
         }
         return n;
@@ -58,19 +58,19 @@ class FrameAllocationTest : public ::testing::Test {
     // The title, well after its fade in: its stars, clouds, blinks and frame animations run.
     void toTitle() {
         runUntil(14.0);
-        ASSERT_EQ(engine_->director().runningScene()->className(), "Home_Screen");
+        ASSERT_EQ(engine_->scenes().runningScene()->className(), "Home_Screen");
     }
 
     // Level 2 with girl 2 kissed and held for `warmUp` seconds: hearts, kiss sounds and the
     // stage bars filling.
     LevelScene& toLevel2Kiss(double warmUp) {
         toTitle();
-        engine_->director().replaceScene(Level_2::createScene());
+        engine_->scenes().replaceNow(Level_2::createScene());
         engine_->frame(kFrame);
         engine_->queueTouch(eng::TouchPhase::Began, 0, kGirl2);
         runUntil(eng::toSeconds(engine_->now()) + warmUp);
         auto* level =
-            dynamic_cast<LevelScene*>(engine_->director().runningScene()->children().front().get());
+            dynamic_cast<LevelScene*>(engine_->scenes().runningScene()->children().front().get());
         EXPECT_NE(level, nullptr);
         return *level;
     }
@@ -89,7 +89,7 @@ TEST_F(FrameAllocationTest, TitleFramesAllocateNothing) {
         engine_->frame(kFrame);
     EXPECT_EQ(scope.allocations(), 0u);
     EXPECT_EQ(lines_, linesBefore);  // idle: nothing traced
-    EXPECT_GT(engine_->activeParticleSystems(), 0u);
+    EXPECT_GT(engine_->activeParticleEffects(), 0u);
 }
 
 // A held kiss with everything it runs: the timers (kiss sounds, heart bursts, stage ticks,

@@ -222,7 +222,7 @@ TEST_F(Geometry, DrawOrderFollowsZThenArrival) {
     hidden->setVisible(false);
     a->setLocalZ(1);  // a fresh arrival: it now draws after c
     test::RecordingRenderer r;
-    engine().director().render(r);
+    engine().scenes().render(r);
     EXPECT_EQ(r.pictures, (std::vector<std::string>{"b.png", "p.png", "d.png", "c.png", "a.png"}));
 }
 

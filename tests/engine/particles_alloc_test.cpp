@@ -40,7 +40,7 @@ class ParticleAllocations : public test::EngineTest {
 
     // One burst, then 0.5 s of frames with the live bursts drawn every tenth.
     void burstAndPlay() {
-        eng::Node* burst = eng::ParticleSystem::startBurst(*layer, "Heart.plist", 6);
+        eng::Node* burst = eng::ParticleEffect::startBurst(*layer, "Heart.plist", 6);
         burst->setName("heartParticles");
         burst->setPosition(165, 383);
         for (int frame = 1; frame <= 50; ++frame) {

@@ -111,17 +111,17 @@ TEST_P(UnusableDescription, IsReportedOnceAndItsBurstsAreEmpty) {
     writePicture("heart.png", 16, 16);
     if (GetParam().text) test::writeText(assets().file("Heart.plist"), *GetParam().text);
     auto* layer = runScene();
-    std::vector<eng::ParticleSystem*> bursts;
+    std::vector<eng::ParticleEffect*> bursts;
     for (int i = 0; i < 3; ++i) {
-        bursts.push_back(layer->addChild(eng::ParticleSystem::create("Heart.plist"), 6));
+        bursts.push_back(layer->addChild(eng::ParticleEffect::create("Heart.plist"), 6));
         frames(20);
     }
     EXPECT_EQ(linesOf("engine"), std::vector<std::string>{GetParam().line});
     EXPECT_EQ(layer->children().size(), 3u);
     test::RecordingRenderer r;
-    engine().director().render(r);
+    engine().scenes().render(r);
     EXPECT_TRUE(r.particles.empty());
-    for (eng::ParticleSystem* burst : bursts) {
+    for (eng::ParticleEffect* burst : bursts) {
         EXPECT_EQ(burst->liveParticles(), 0u);
         EXPECT_TRUE(burst->isFinished());
         EXPECT_EQ(burst->pictureName(), "-");
@@ -174,7 +174,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(ParticleTest, AnUnusableDescriptionInCodeEmitsNothing) {
     auto c = *eng::parseParticleConfig(kBurst);
     c.angleVariance = std::numeric_limits<float>::infinity();
-    auto* effect = layer->addChild(eng::ParticleSystem::create(c, "wild"));
+    auto* effect = layer->addChild(eng::ParticleEffect::create(c, "wild"));
     frames(10);
     EXPECT_EQ(effect->liveParticles(), 0u);
     EXPECT_EQ(linesOf("engine"),
@@ -193,7 +193,7 @@ TEST_F(ParticleTest, AFrameEmitsAtMostTheParticlesAnEffectHolds) {
     for (const float lifespan : {0.0f, 5000.0f}) {
         c.lifespan = lifespan;
         c.lifespanVariance = 0;
-        auto* effect = layer->addChild(eng::ParticleSystem::create(c));
+        auto* effect = layer->addChild(eng::ParticleEffect::create(c));
         frames(1, 3'000'000'000);  // 3000 s: 3e8 particles due
         EXPECT_EQ(effect->liveParticles(),
                   lifespan > 0 ? static_cast<std::size_t>(c.maxParticles) : 0u);
@@ -204,9 +204,9 @@ TEST_F(ParticleTest, AFrameEmitsAtMostTheParticlesAnEffectHolds) {
 // Every effect of one file shares the description read at the first: a later change to the
 // file is not read again.
 TEST_F(ParticleTest, ADescriptionIsReadOncePerRun) {
-    auto* first = layer->addChild(eng::ParticleSystem::create("Heart.plist"));
+    auto* first = layer->addChild(eng::ParticleEffect::create("Heart.plist"));
     test::writeText(assets().file("Heart.plist"), "<plist><dict>");
-    auto* second = layer->addChild(eng::ParticleSystem::create("Heart.plist"));
+    auto* second = layer->addChild(eng::ParticleEffect::create("Heart.plist"));
     EXPECT_EQ(&first->config(), &second->config());
     EXPECT_EQ(second->config().maxParticles, 40);
     frames(10);
@@ -218,52 +218,52 @@ TEST_F(ParticleTest, ADescriptionIsReadOncePerRun) {
 // node would be; it makes a node only when none has finished, and sweeps the other finished
 // effects.
 TEST_F(ParticleTest, ABurstRestartsAFinishedOneInPlaceOfANewNode) {
-    auto* first = eng::ParticleSystem::startBurst(*layer, "Heart.plist", 6);
+    auto* first = eng::ParticleEffect::startBurst(*layer, "Heart.plist", 6);
     auto* sibling = layer->addChild(std::make_unique<eng::Node>(), 6);
-    auto* other = layer->addChild(eng::ParticleSystem::create(*eng::parseParticleConfig(kBurst)));
+    auto* other = layer->addChild(eng::ParticleEffect::create(*eng::parseParticleConfig(kBurst)));
     runUntil(600'000);
     ASSERT_TRUE(first->isFinished());
     ASSERT_TRUE(other->isFinished());
 
-    auto* second = eng::ParticleSystem::startBurst(*layer, "Heart.plist", 6);
+    auto* second = eng::ParticleEffect::startBurst(*layer, "Heart.plist", 6);
     EXPECT_EQ(second, first);
     EXPECT_FALSE(second->isFinished());
     EXPECT_EQ(layer->sortedChildren(), (std::vector<eng::Node*>{sibling, second}));
-    EXPECT_EQ(engine().activeParticleSystems(), 1u);
+    EXPECT_EQ(engine().activeParticleEffects(), 1u);
     frames(10);
     EXPECT_EQ(second->liveParticles(), 20u);
 
-    auto* third = eng::ParticleSystem::startBurst(*layer, "Heart.plist", 6);  // second is live
+    auto* third = eng::ParticleEffect::startBurst(*layer, "Heart.plist", 6);  // second is live
     EXPECT_NE(third, second);
     EXPECT_EQ(layer->sortedChildren(), (std::vector<eng::Node*>{sibling, second, third}));
     runUntil(1'500'000);
-    auto* fourth = eng::ParticleSystem::startBurst(*layer, "Heart.plist", 6);
+    auto* fourth = eng::ParticleEffect::startBurst(*layer, "Heart.plist", 6);
     EXPECT_TRUE(fourth == second || fourth == third);
     EXPECT_EQ(layer->sortedChildren(), (std::vector<eng::Node*>{sibling, fourth}));
-    EXPECT_EQ(engine().activeParticleSystems(), 1u);
+    EXPECT_EQ(engine().activeParticleEffects(), 1u);
 }
 
 TEST_F(ParticleTest, AFiniteBurstFinishesAndIsNoLongerStepped) {
-    auto* effect = layer->addChild(eng::ParticleSystem::create("Heart.plist"));
-    EXPECT_EQ(engine().activeParticleSystems(), 1u);
+    auto* effect = layer->addChild(eng::ParticleEffect::create("Heart.plist"));
+    EXPECT_EQ(engine().activeParticleEffects(), 1u);
     frames(10);  // 0.1 s of emission
     EXPECT_EQ(effect->liveParticles(), 20u);
     EXPECT_FALSE(effect->isFinished());
     runUntil(600'000);  // every particle outlived
     EXPECT_TRUE(effect->isFinished());
     EXPECT_EQ(effect->liveParticles(), 0u);
-    EXPECT_EQ(engine().activeParticleSystems(), 0u);
+    EXPECT_EQ(engine().activeParticleEffects(), 0u);
     test::RecordingRenderer r;
-    engine().director().render(r);
+    engine().scenes().render(r);
     EXPECT_TRUE(r.particles.empty());
     effect->removeFromParent();
-    EXPECT_EQ(engine().activeParticleSystems(), 0u);
+    EXPECT_EQ(engine().activeParticleEffects(), 0u);
 }
 
 TEST_F(ParticleTest, AutoRemovedWhenFinished) {
-    auto* effect = layer->addChild(eng::ParticleSystem::create("Heart.plist"));
+    auto* effect = layer->addChild(eng::ParticleEffect::create("Heart.plist"));
     effect->setAutoRemoveOnFinish(true);
-    auto* endless = layer->addChild(eng::ParticleSystem::create(
+    auto* endless = layer->addChild(eng::ParticleEffect::create(
         [] {
             auto c = *eng::parseParticleConfig(kBurst);
             c.duration = -1;
@@ -274,11 +274,11 @@ TEST_F(ParticleTest, AutoRemovedWhenFinished) {
     EXPECT_EQ(layer->children().size(), 1u);
     EXPECT_EQ(layer->children().front().get(), endless);
     EXPECT_FALSE(endless->isFinished());
-    EXPECT_EQ(engine().activeParticleSystems(), 1u);
+    EXPECT_EQ(engine().activeParticleEffects(), 1u);
     endless->stopSystem();
     runUntil(3'000'000);
     EXPECT_TRUE(endless->isFinished());
-    EXPECT_EQ(engine().activeParticleSystems(), 0u);
+    EXPECT_EQ(engine().activeParticleEffects(), 0u);
 }
 
 // Positions and sizes of the particles of a new burst after 0.15 s, in a fresh engine.
@@ -291,10 +291,10 @@ std::vector<float> burstAfterAWhile(int effectsBefore) {
     eng::Engine engine(std::move(config));
     auto built = test::makeScene("Layer");
     auto* layer = built.layer;
-    engine.director().runWithScene(std::move(built.scene));
+    engine.scenes().runFirstScene(std::move(built.scene));
     for (int i = 0; i < effectsBefore; ++i)
-        layer->addChild(eng::ParticleSystem::create("Heart.plist"));
-    auto* effect = layer->addChild(eng::ParticleSystem::create("Heart.plist"));
+        layer->addChild(eng::ParticleEffect::create("Heart.plist"));
+    auto* effect = layer->addChild(eng::ParticleEffect::create("Heart.plist"));
     for (int i = 0; i < 15; ++i)
         engine.frame(10'000);
     std::vector<float> out;
@@ -321,22 +321,22 @@ std::vector<float> burstsOfAKiss(bool restarted) {
     eng::Engine engine(std::move(config));
     auto built = test::makeScene("Layer");
     auto* layer = built.layer;
-    engine.director().runWithScene(std::move(built.scene));
+    engine.scenes().runFirstScene(std::move(built.scene));
     std::vector<float> out;
     for (int burst = 0; burst < 6; ++burst) {
         if (restarted) {
-            eng::ParticleSystem::startBurst(*layer, "Heart.plist", 6);
+            eng::ParticleEffect::startBurst(*layer, "Heart.plist", 6);
         } else {
             std::vector<eng::Node*> finished;
             for (const auto& child : layer->children()) {
-                auto* p = dynamic_cast<eng::ParticleSystem*>(child.get());
+                auto* p = dynamic_cast<eng::ParticleEffect*>(child.get());
                 if (p && p->isFinished()) finished.push_back(p);
             }
             for (eng::Node* p : finished)
                 p->removeFromParent();
-            layer->addChild(eng::ParticleSystem::create("Heart.plist"), 6);
+            layer->addChild(eng::ParticleEffect::create("Heart.plist"), 6);
         }
-        if (burst == 2) layer->addChild(eng::ParticleSystem::create("Heart.plist"), 2);
+        if (burst == 2) layer->addChild(eng::ParticleEffect::create("Heart.plist"), 2);
         for (int frame = 1; frame <= 50; ++frame) {
             engine.frame(10'000);
             if (frame != 15 && frame != 45) continue;

@@ -62,7 +62,7 @@ TEST_F(ResourceTest, AMissingPictureGivesOneLineAndAStandIn) {
     auto* sprite = layer->addChild(eng::Sprite::create("no such picture.png"));
     EXPECT_EQ(sprite->contentSize(), (eng::Size{64, 64}));
     EXPECT_EQ(sprite->picture(), "no such picture.png");
-    auto* item = layer->addChild(eng::MenuItemImage::create("gone.png", ""));
+    auto* item = layer->addChild(eng::ImageItem::create("gone.png", ""));
     EXPECT_EQ(item->contentSize(), (eng::Size{64, 64}));
     sprite->setPicture("no such picture.png");  // known by now: no second line
     EXPECT_EQ(
@@ -70,14 +70,14 @@ TEST_F(ResourceTest, AMissingPictureGivesOneLineAndAStandIn) {
         (std::vector<std::string>{"missing picture no such picture.png: drawn as a 64x64 stand-in",
                                   "missing picture gone.png: drawn as a 64x64 stand-in"}));
     test::RecordingRenderer r;
-    engine().director().render(r);
+    engine().scenes().render(r);
     EXPECT_EQ(r.pictures, (std::vector<std::string>{"no such picture.png", "gone.png"}));
 }
 
 TEST_F(ResourceTest, MissingFontsAndParticleFilesAreReportedNotFatal) {
     auto* layer = runScene();
     auto* label = layer->addChild(eng::Label::create("Level 3", "fonts/arial.ttf", 40));
-    auto* effect = layer->addChild(eng::ParticleSystem::create("Heart.plist"));
+    auto* effect = layer->addChild(eng::ParticleEffect::create("Heart.plist"));
     frames(10);
     EXPECT_EQ(label->text(), "Level 3");
     EXPECT_EQ(effect->liveParticles(), 0u);

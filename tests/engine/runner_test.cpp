@@ -20,9 +20,9 @@ namespace {
 class Next_Screen : public eng::Layer {
   public:
     Next_Screen() {
-        const eng::Size s = eng::Engine::current().director().visibleSize();
+        const eng::Size s = eng::Engine::current().scenes().visibleSize();
         eng::log("WIDTH==%f", s.width);
-        schedule(
+        every(
             "beat", [](float) { eng::log("beat"); }, 0.5);
     }
     std::string className() const override { return "Next_Screen"; }
@@ -42,7 +42,8 @@ class Test_Screen : public eng::Layer {
         auto* frame = addChild(eng::Sprite::create("frame.png"));
         frame->setName("kissBarFrame");
         frame->setPosition(384, 900);
-        auto* bar = frame->addChild(eng::ProgressTimer::create("bar.png", eng::ProgressType::Bar));
+        auto* bar =
+            frame->addChild(eng::ProgressIndicator::create("bar.png", eng::ProgressType::Bar));
         bar->setName("greenBar");
         bar->setPercentage(140.5f);  // kept as set, shown clamped
         auto* title = addChild(eng::Label::create("Say \"hi\"", "font.ttf", 20));
@@ -55,19 +56,19 @@ class Test_Screen : public eng::Layer {
             b->setOpacity(128);
             b->setVisible(i == 0);
         }
-        auto item = eng::MenuItemImage::create("play.png", "play_on.png", [this](auto*) {
+        auto item = eng::ImageItem::create("play.png", "play_on.png", [this](auto*) {
             ++taps_;
             auto& e = eng::Engine::current();
             e.audio().playEffect("playbtn.mp3", false, 1, 0, 1);
             auto scene = std::make_unique<eng::Scene>();
             scene->addChild(std::make_unique<Next_Screen>());
-            e.director().replaceSceneWithFade(std::move(scene), 1.0);
+            e.scenes().replaceWithFade(std::move(scene), 1.0);
         });
         item->setName("play");
         item->setPosition(250, 325);
         auto* menu = addChild(eng::Menu::create(std::move(item)), 1);
         menu->setName("playMenu");
-        scheduleOnce(
+        once(
             "music",
             [](float) {
                 auto& audio = eng::Engine::current().audio();
@@ -101,15 +102,15 @@ class TestApp : public eng::Application {
         eng::log("Get_Level====%d", store.getInt("Get_Level"));
         auto scene = std::make_unique<eng::Scene>();
         scene->addChild(std::make_unique<Test_Screen>());
-        e.director().runWithScene(std::move(scene));
+        e.scenes().runFirstScene(std::move(scene));
         return true;
     }
     void toBackground() override {
-        eng::Engine::current().director().stopAnimation();
+        eng::Engine::current().scenes().stopFrameLoop();
         eng::Engine::current().audio().pauseMusic();
     }
     void toForeground() override {
-        eng::Engine::current().director().startAnimation();
+        eng::Engine::current().scenes().startFrameLoop();
         eng::Engine::current().audio().resumeMusic();
     }
 };

@@ -29,7 +29,7 @@ class ProbeLayer : public test::NamedLayer {
   public:
     ProbeLayer(const std::string& cls, World& world) : NamedLayer(cls), world_(world) {
         ++world_.alive;
-        schedule(
+        every(
             "tick",
             [this](float) {
                 world_.events.push_back(className() + " tick " +
@@ -43,14 +43,13 @@ class ProbeLayer : public test::NamedLayer {
             return true;
         };
         addTouchListener(std::move(listener));
-        auto item =
-            eng::MenuItemImage::create("button.png", "button.png", [this](eng::MenuItemImage*) {
-                world_.inCallback = true;
-                if (onTap) onTap();
-                // Still this scene's code: it must be alive.
-                world_.events.push_back(className() + " tapped");
-                world_.inCallback = false;
-            });
+        auto item = eng::ImageItem::create("button.png", "button.png", [this](eng::ImageItem*) {
+            world_.inCallback = true;
+            if (onTap) onTap();
+            // Still this scene's code: it must be alive.
+            world_.events.push_back(className() + " tapped");
+            world_.inCallback = false;
+        });
         item->setPosition(250, 325);
         addChild(eng::Menu::create(std::move(item)), 1);
         runAction(eng::moveTo(10, {1000, 0}));
@@ -72,7 +71,7 @@ class SceneTest : public test::EngineTest {
   protected:
     SceneTest() { writePicture("button.png", 100, 50); }
     // The probe scenes report to `world`: end them while it exists.
-    ~SceneTest() override { engine().director().end(); }
+    ~SceneTest() override { engine().scenes().end(); }
 
     std::unique_ptr<eng::Scene> build(const std::string& cls, ProbeLayer** layer = nullptr) {
         auto scene = std::make_unique<eng::Scene>();
@@ -97,8 +96,8 @@ class SceneTest : public test::EngineTest {
 
 TEST_F(SceneTest, ReplaceAtOnceFromAMenuCallback) {
     ProbeLayer* a = nullptr;
-    engine().director().runWithScene(build("A", &a));
-    a->onTap = [&] { engine().director().replaceScene(build("B")); };
+    engine().scenes().runFirstScene(build("A", &a));
+    a->onTap = [&] { engine().scenes().replaceNow(build("B")); };
     runUntil(250'000);
     touch(TouchPhase::Began, 250, 325);
     touch(TouchPhase::Ended, 250, 325);  // delivered at 0.26 s: the callback runs then
@@ -110,19 +109,19 @@ TEST_F(SceneTest, ReplaceAtOnceFromAMenuCallback) {
                                                        "A destroyed at 0.260"}));
     // The new scene's timers count from its build.
     EXPECT_EQ(eventsOf("B"), (std::vector<std::string>{"B tick 0.360", "B tick 0.460"}));
-    EXPECT_EQ(engine().director().runningScene()->className(), "B");
+    EXPECT_EQ(engine().scenes().runningScene()->className(), "B");
     EXPECT_EQ(world.alive, 1);
 }
 
 TEST_F(SceneTest, ReplaceFromATimerCallbackWaitsForTheCallbackToReturn) {
     ProbeLayer* a = nullptr;
-    engine().director().runWithScene(build("A", &a));
-    a->scheduleOnce(
+    engine().scenes().runFirstScene(build("A", &a));
+    a->once(
         "leave",
         [&](float) {
             world.inCallback = true;
-            engine().director().replaceScene(build("B"));
-            EXPECT_EQ(engine().director().runningScene()->className(), "A");
+            engine().scenes().replaceNow(build("B"));
+            EXPECT_EQ(engine().scenes().runningScene()->className(), "A");
             world.inCallback = false;
         },
         0.15);
@@ -133,25 +132,25 @@ TEST_F(SceneTest, ReplaceFromATimerCallbackWaitsForTheCallbackToReturn) {
 
 TEST_F(SceneTest, TheLaterRequestOfOneCallbackWins) {
     ProbeLayer* a = nullptr;
-    engine().director().runWithScene(build("A", &a));
+    engine().scenes().runFirstScene(build("A", &a));
     a->onTap = [&] {
-        engine().director().replaceScene(build("B"));
-        engine().director().replaceScene(build("C"));
+        engine().scenes().replaceNow(build("B"));
+        engine().scenes().replaceNow(build("C"));
     };
     touch(TouchPhase::Began, 250, 325);
     touch(TouchPhase::Ended, 250, 325);
-    EXPECT_EQ(engine().director().runningScene()->className(), "C");
+    EXPECT_EQ(engine().scenes().runningScene()->className(), "C");
     EXPECT_EQ(world.alive, 1);
 }
 
 TEST_F(SceneTest, FadeRunsBothScenesDropsTouchesAndEndsTheOldOneAfterASecond) {
     ProbeLayer* a = nullptr;
-    engine().director().runWithScene(build("A", &a));
-    a->scheduleOnce(
-        "leave", [&](float) { engine().director().replaceSceneWithFade(build("B"), 1.0); }, 0.5);
+    engine().scenes().runFirstScene(build("A", &a));
+    a->once(
+        "leave", [&](float) { engine().scenes().replaceWithFade(build("B"), 1.0); }, 0.5);
     runUntil(500'000);
     EXPECT_EQ(lines.back(), "0.500 scene-fade B 1.0");
-    EXPECT_TRUE(engine().director().isFading());
+    EXPECT_TRUE(engine().scenes().isFading());
 
     const float xBefore = a->position().x;
     runUntil(1'000'000);
@@ -163,7 +162,7 @@ TEST_F(SceneTest, FadeRunsBothScenesDropsTouchesAndEndsTheOldOneAfterASecond) {
     touch(TouchPhase::Began, 10, 10);  // delivered at 1.49 s, still within the fade
     EXPECT_EQ(engine().now(), 1'500'000);
     EXPECT_EQ(world.alive, 1);
-    EXPECT_FALSE(engine().director().isFading());
+    EXPECT_FALSE(engine().scenes().isFading());
     touch(TouchPhase::Began, 10, 10);  // at 1.5 s: the fade is over
     runUntil(1'600'000);
 
@@ -178,8 +177,8 @@ TEST_F(SceneTest, FadeRunsBothScenesDropsTouchesAndEndsTheOldOneAfterASecond) {
 
 TEST_F(SceneTest, TouchesAfterTheFadeRequestInTheSameFrameAreDropped) {
     ProbeLayer* a = nullptr;
-    engine().director().runWithScene(build("A", &a));
-    a->onTap = [&] { engine().director().replaceSceneWithFade(build("B"), 1.0); };
+    engine().scenes().runFirstScene(build("A", &a));
+    a->onTap = [&] { engine().scenes().replaceWithFade(build("B"), 1.0); };
     touch(TouchPhase::Began, 250, 325);
     engine().queueTouch(TouchPhase::Ended, 0, {250, 325});  // runs the callback
     engine().queueTouch(TouchPhase::Began, 1, {10, 10});    // after the request: dropped
@@ -194,16 +193,16 @@ TEST_F(SceneTest, FadeShowsTheOldSceneThenTheNewOneUnderAVeil) {
     writePicture("new.png", 8, 8);
     auto old = test::makeScene("Old");
     old.layer->addChild(eng::Sprite::create("old.png"));
-    engine().director().runWithScene(std::move(old.scene));
+    engine().scenes().runFirstScene(std::move(old.scene));
     auto next = test::makeScene("New");
     next.layer->addChild(eng::Sprite::create("new.png"));
-    engine().director().replaceSceneWithFade(std::move(next.scene), 1.0);
+    engine().scenes().replaceWithFade(std::move(next.scene), 1.0);
     std::vector<std::string> shown;
     std::vector<float> veil;
     for (Micros t : {250'000, 750'000, 1'000'000}) {
         runUntil(t);
         test::RecordingRenderer r;
-        engine().director().render(r);
+        engine().scenes().render(r);
         shown.push_back(r.pictures.empty() ? "-" : r.pictures.back());
         veil.push_back(r.veils.empty() ? -1 : r.veils.back());
     }
@@ -214,27 +213,27 @@ TEST_F(SceneTest, FadeShowsTheOldSceneThenTheNewOneUnderAVeil) {
 }
 
 TEST_F(SceneTest, AChangeDuringAFadeEndsThatFadeFirst) {
-    engine().director().runWithScene(build("A"));
-    engine().director().replaceSceneWithFade(build("B"), 1.0);
+    engine().scenes().runFirstScene(build("A"));
+    engine().scenes().replaceWithFade(build("B"), 1.0);
     runUntil(300'000);
     EXPECT_EQ(world.alive, 2);
-    engine().director().replaceScene(build("C"));
+    engine().scenes().replaceNow(build("C"));
     EXPECT_EQ(world.alive, 1);
-    EXPECT_FALSE(engine().director().isFading());
+    EXPECT_FALSE(engine().scenes().isFading());
     EXPECT_EQ(eventsOf("A destroyed"), std::vector<std::string>{"A destroyed at 0.300"});
 }
 
 TEST_F(SceneTest, SceneChangesLeaveNothingBehind) {
-    engine().director().runWithScene(build("First"));
+    engine().scenes().runFirstScene(build("First"));
     const std::size_t timers = engine().scheduler().size();
     const std::size_t listeners = engine().touches().size();
     const std::size_t actions = engine().actions().size();
     for (int i = 0; i < 20; ++i) {
         const std::string cls = "S" + std::to_string(i);
         if (i % 2) {
-            engine().director().replaceSceneWithFade(build(cls), 0.05);
+            engine().scenes().replaceWithFade(build(cls), 0.05);
         } else {
-            engine().director().replaceScene(build(cls));
+            engine().scenes().replaceNow(build(cls));
         }
         frames(3);
     }
@@ -244,7 +243,7 @@ TEST_F(SceneTest, SceneChangesLeaveNothingBehind) {
     EXPECT_EQ(engine().touches().size(), listeners);
     EXPECT_EQ(engine().actions().size(), actions);
     // Shut down in the middle of a fade: both scenes go with the engine.
-    engine().director().replaceSceneWithFade(build("Last"), 1.0);
+    engine().scenes().replaceWithFade(build("Last"), 1.0);
     frames(2);
 }
 
@@ -253,15 +252,15 @@ TEST_F(SceneTest, SceneChangesLeaveNothingBehind) {
 class PausingApp : public eng::Application {
   public:
     bool launch() override { return true; }
-    void toBackground() override { eng::Engine::current().director().stopAnimation(); }
-    void toForeground() override { eng::Engine::current().director().startAnimation(); }
+    void toBackground() override { eng::Engine::current().scenes().stopFrameLoop(); }
+    void toForeground() override { eng::Engine::current().scenes().startFrameLoop(); }
 };
 
 TEST_F(SceneTest, StoppedFrameLoopRunsNothingAndRestartsWithoutABurst) {
     PausingApp app;
     engine().setApplication(&app);
     ProbeLayer* a = nullptr;
-    engine().director().runWithScene(build("A", &a));
+    engine().scenes().runFirstScene(build("A", &a));
     runUntil(250'000);
     engine().queueBackground();
     EXPECT_FALSE(engine().frame(10'000));
@@ -285,11 +284,11 @@ TEST_F(SceneTest, StoppedFrameLoopRunsNothingAndRestartsWithoutABurst) {
 }
 
 TEST_F(SceneTest, StoppingTwiceIsOneStop) {
-    engine().director().runWithScene(build("A"));
-    engine().director().stopAnimation();
-    engine().director().stopAnimation();
-    engine().director().startAnimation();
-    engine().director().startAnimation();
+    engine().scenes().runFirstScene(build("A"));
+    engine().scenes().stopFrameLoop();
+    engine().scenes().stopFrameLoop();
+    engine().scenes().startFrameLoop();
+    engine().scenes().startFrameLoop();
     EXPECT_EQ(linesOf("frame-loop"), (std::vector<std::string>{"stop", "start"}));
 }
 
@@ -301,8 +300,8 @@ namespace {
 // one's scenes unregister from their own engine.
 TEST(EngineLifetime, AnOlderEngineCanEndFirst) {
     auto first = std::make_unique<eng::Engine>();
-    first->director().runWithScene(std::make_unique<eng::Scene>());
-    first->director().runningScene()->schedule(
+    first->scenes().runFirstScene(std::make_unique<eng::Scene>());
+    first->scenes().runningScene()->every(
         "tick", [](float) {}, 1.0);
     auto second = std::make_unique<eng::Engine>();
     EXPECT_EQ(&eng::Engine::current(), second.get());

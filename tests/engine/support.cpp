@@ -111,7 +111,7 @@ EngineTest::~EngineTest() = default;
 
 NamedLayer* EngineTest::runScene(const std::string& layerClass) {
     BuiltScene b = makeScene(layerClass);
-    engine().director().runWithScene(std::move(b.scene));
+    engine().scenes().runFirstScene(std::move(b.scene));
     return b.layer;
 }
 

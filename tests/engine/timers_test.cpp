@@ -64,9 +64,9 @@ class TimerDue : public TimerTest, public ::testing::WithParamInterface<DueCase>
 TEST_P(TimerDue, RunsInTheFirstFrameAtOrAfterItsDueTime) {
     const DueCase& c = GetParam();
     if (c.repeating) {
-        layer->schedule("t", record("t"), c.seconds);
+        layer->every("t", record("t"), c.seconds);
     } else {
-        layer->scheduleOnce("t", record("t"), c.seconds);
+        layer->once("t", record("t"), c.seconds);
     }
     runUntil(c.until, c.step);
     EXPECT_EQ(timesOf("t"), c.expected);
@@ -104,7 +104,7 @@ TEST_F(TimerTest, ZeroOneShotFromATouchRunsInThatFramesPass) {
     Micros registeredAt = -1;
     listener->began = [&](eng::Touch&) {
         registeredAt = engine().now();
-        layer->scheduleOnce("fromTouch", record("fromTouch"), 0);
+        layer->once("fromTouch", record("fromTouch"), 0);
         return true;
     };
     layer->addTouchListener(std::move(listener));
@@ -117,12 +117,12 @@ TEST_F(TimerTest, ZeroOneShotFromATouchRunsInThatFramesPass) {
 }
 
 TEST_F(TimerTest, ZeroTimersFromATimerCallbackRunInTheNextFramesPass) {
-    layer->scheduleOnce(
+    layer->once(
         "outer",
         [&](float) {
             runs.push_back({"outer", engine().now(), 0});
-            layer->scheduleOnce("once", record("once"), 0);
-            layer->schedule("every", record("every"), 0);
+            layer->once("once", record("once"), 0);
+            layer->every("every", record("every"), 0);
         },
         0.05);
     runUntil(50'000);
@@ -153,9 +153,9 @@ TEST_P(TimerReRegistration, ChangesOnlyThePeriod) {
     const ReCase& c = GetParam();
     auto registerIt = [&](double seconds) {
         if (c.repeating) {
-            layer->schedule("t", record("t"), seconds);
+            layer->every("t", record("t"), seconds);
         } else {
-            layer->scheduleOnce("t", record("t"), seconds);
+            layer->once("t", record("t"), seconds);
         }
     };
     registerIt(c.first);
@@ -196,11 +196,11 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.label); });
 
 TEST_F(TimerTest, ReRegisteredFromItsOwnCallbackCountsFromThatRun) {
-    layer->schedule(
+    layer->every(
         "t",
         [&](float) {
             runs.push_back({"t", engine().now(), 0});
-            layer->schedule("t", record("unused"), 0.3);
+            layer->every("t", record("unused"), 0.3);
         },
         0.1);
     runUntil(1'000'000);
@@ -211,11 +211,11 @@ TEST_F(TimerTest, ReRegisteredFromItsOwnCallbackCountsFromThatRun) {
 // Runs at 8.0; re-timed to 6 s at 14.9 (due 14.0, already past) it runs at 14.91; set back to
 // 8 s at 15.2 it is next due 8 s after that late run, at 22.91.
 TEST_F(TimerTest, LateRunFromARetimeIsTheBaseOfLaterRetimes) {
-    layer->schedule("t", record("t"), 8.0);
+    layer->every("t", record("t"), 8.0);
     runUntil(14'900'000);
-    layer->schedule("t", record("t"), 6.0);
+    layer->every("t", record("t"), 6.0);
     runUntil(15'200'000);
-    layer->schedule("t", record("t"), 8.0);
+    layer->every("t", record("t"), 8.0);
     EXPECT_EQ(engine().scheduler().dueTime(layer, "t"), 22'910'000);
     runUntil(31'000'000);
     EXPECT_EQ(timesOf("t"), (std::vector<Micros>{8'000'000, 14'910'000, 22'910'000, 30'910'000}));
@@ -225,19 +225,19 @@ TEST_F(TimerTest, LateRunFromARetimeIsTheBaseOfLaterRetimes) {
 
 TEST_F(TimerTest, CancelFromInsideItsOwnCallback) {
     int calls = 0;
-    layer->schedule(
+    layer->every(
         "t",
         [&](float) {
-            if (++calls == 3) layer->unschedule("t");
+            if (++calls == 3) layer->cancel("t");
         },
         0.1);
     // A one-shot is no longer registered while it runs: cancelling it there does nothing.
-    layer->scheduleOnce(
+    layer->once(
         "once",
         [&](float) {
             runs.push_back({"once", engine().now(), 0});
-            layer->unschedule("once");
-            layer->unschedule("never-registered");
+            layer->cancel("once");
+            layer->cancel("never-registered");
         },
         0.05);
     runUntil(1'000'000);
@@ -252,28 +252,28 @@ TEST_F(TimerTest, CancelledAndRegisteredAgainInItsCallbackStartsAfresh) {
     std::function<void(float)> tick = [&](float) {
         runs.push_back({"t", engine().now(), 0});
         if (++calls == 1) {
-            layer->unschedule("t");
-            layer->schedule("t", tick, 0.25);
+            layer->cancel("t");
+            layer->every("t", tick, 0.25);
         }
     };
-    layer->schedule("t", tick, 0.1);
+    layer->every("t", tick, 0.1);
     runUntil(700'000);
     EXPECT_EQ(timesOf("t"), (std::vector<Micros>{100'000, 350'000, 600'000}));
 }
 
 TEST_F(TimerTest, ATimerOfANodeDestroyedEarlierInThePassDoesNotRun) {
     auto* doomed = layer->addChild(std::make_unique<eng::Node>());
-    layer->scheduleOnce(
+    layer->once(
         "first",
         [&](float) {
             runs.push_back({"first", engine().now(), 0});
             doomed->removeFromParent();
         },
         0.05);
-    doomed->schedule("second", record("second"), 0.05);
+    doomed->every("second", record("second"), 0.05);
     // A node that removes itself from its own timer.
     auto* selfRemoving = layer->addChild(std::make_unique<eng::Node>());
-    selfRemoving->schedule(
+    selfRemoving->every(
         "third",
         [&, selfRemoving](float) {
             runs.push_back({"third", engine().now(), 0});
@@ -297,17 +297,17 @@ TEST_P(TimerCallbackStorage, KeepsItsCapturesWhileItCancelsReplacesAndDestroysIt
     const std::string label = "a label too long for the short string buffer";
     std::array<char, 64> padding{};  // captured only by the big closure
     auto body = [this, owner, label](float) {
-        owner->unschedule("t");
-        owner->scheduleOnce("t", record("replacement"), 0);
-        owner->schedule("other", record("other"), 0.01);
+        owner->cancel("t");
+        owner->once("t", record("replacement"), 0);
+        owner->every("other", record("other"), 0.01);
         owner->removeFromParent();
         runs.push_back({label, engine().now(), 0});
     };
     if (big) {
-        owner->schedule(
+        owner->every(
             "t", [body, padding](float dt) { body(dt + static_cast<float>(padding[0])); }, 0.1);
     } else {
-        owner->schedule("t", body, 0.1);
+        owner->every("t", body, 0.1);
     }
     runUntil(500'000);
     EXPECT_EQ(names(), std::vector<std::string>{label});
@@ -337,86 +337,85 @@ TEST_P(TimerOrder, DueTimeThenFirstRegistration) {
     EXPECT_EQ(names(), GetParam().expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, TimerOrder,
-    ::testing::Values(OrderCase{"EarlierDueTimeFirst",
-                                [](TimerTest& t, test::NamedLayer& l) {
-                                    l.scheduleOnce("late", t.record("late"), 0.05);
-                                    l.schedule("early", t.record("early"), 0.03);
-                                },
-                                {"early", "late"}},
-                      OrderCase{"EqualDueTimesByRegistration",
-                                [](TimerTest& t, test::NamedLayer& l) {
-                                    auto& o = t;
-                                    l.scheduleOnce("c", o.record("c"), 0.05);
-                                    l.scheduleOnce("a", o.record("a"), 0.05);
-                                    l.schedule("b", o.record("b"), 0.05);
-                                },
-                                {"c", "a", "b"}},
-                      OrderCase{"ReRegistrationKeepsItsPlace",
-                                [](TimerTest& t, test::NamedLayer& l) {
-                                    auto& o = t;
-                                    l.schedule("a", o.record("a"), 0.05);
-                                    l.schedule("b", o.record("b"), 0.05);
-                                    l.schedule("a", o.record("a"), 0.05);
-                                },
-                                {"a", "b"}},
-                      OrderCase{"CancelledThenRegisteredGoesToTheEnd",
-                                [](TimerTest& t, test::NamedLayer& l) {
-                                    auto& o = t;
-                                    l.schedule("a", o.record("a"), 0.05);
-                                    l.schedule("b", o.record("b"), 0.05);
-                                    l.unschedule("a");
-                                    l.schedule("a", o.record("a"), 0.05);
-                                },
-                                {"b", "a"}},
-                      OrderCase{"CancelledEarlierInThePassDoesNotRun",
-                                [](TimerTest& t, test::NamedLayer& l) {
-                                    auto& o = t;
-                                    l.scheduleOnce(
-                                        "a",
-                                        [&o, &l](float) {
-                                            o.runs.push_back({"a", 0, 0});
-                                            l.unschedule("b");
-                                        },
-                                        0.05);
-                                    l.schedule("b", o.record("b"), 0.05);
-                                },
-                                {"a"}},
-                      OrderCase{"PostponedEarlierInThePassDoesNotRun",
-                                [](TimerTest& t, test::NamedLayer& l) {
-                                    auto& o = t;
-                                    l.scheduleOnce(
-                                        "a",
-                                        [&o, &l](float) {
-                                            o.runs.push_back({"a", 0, 0});
-                                            l.schedule("b", o.record("b"), 0.5);
-                                        },
-                                        0.05);
-                                    l.schedule("b", o.record("b"), 0.05);
-                                },
-                                {"a"}},
-                      OrderCase{"RegisteredInThePassWaitsForTheNext",
-                                [](TimerTest& t, test::NamedLayer& l) {
-                                    auto& o = t;
-                                    l.scheduleOnce(
-                                        "a",
-                                        [&o, &l](float) {
-                                            o.runs.push_back({"a", 0, 0});
-                                            l.scheduleOnce("c", o.record("c"), 0);
-                                        },
-                                        0.05);
-                                    l.scheduleOnce("b", o.record("b"), 0.06);
-                                },
-                                {"a", "b"}}),
-    [](const auto& info) { return std::string(info.param.label); });
+INSTANTIATE_TEST_SUITE_P(Cases, TimerOrder,
+                         ::testing::Values(OrderCase{"EarlierDueTimeFirst",
+                                                     [](TimerTest& t, test::NamedLayer& l) {
+                                                         l.once("late", t.record("late"), 0.05);
+                                                         l.every("early", t.record("early"), 0.03);
+                                                     },
+                                                     {"early", "late"}},
+                                           OrderCase{"EqualDueTimesByRegistration",
+                                                     [](TimerTest& t, test::NamedLayer& l) {
+                                                         auto& o = t;
+                                                         l.once("c", o.record("c"), 0.05);
+                                                         l.once("a", o.record("a"), 0.05);
+                                                         l.every("b", o.record("b"), 0.05);
+                                                     },
+                                                     {"c", "a", "b"}},
+                                           OrderCase{"ReRegistrationKeepsItsPlace",
+                                                     [](TimerTest& t, test::NamedLayer& l) {
+                                                         auto& o = t;
+                                                         l.every("a", o.record("a"), 0.05);
+                                                         l.every("b", o.record("b"), 0.05);
+                                                         l.every("a", o.record("a"), 0.05);
+                                                     },
+                                                     {"a", "b"}},
+                                           OrderCase{"CancelledThenRegisteredGoesToTheEnd",
+                                                     [](TimerTest& t, test::NamedLayer& l) {
+                                                         auto& o = t;
+                                                         l.every("a", o.record("a"), 0.05);
+                                                         l.every("b", o.record("b"), 0.05);
+                                                         l.cancel("a");
+                                                         l.every("a", o.record("a"), 0.05);
+                                                     },
+                                                     {"b", "a"}},
+                                           OrderCase{"CancelledEarlierInThePassDoesNotRun",
+                                                     [](TimerTest& t, test::NamedLayer& l) {
+                                                         auto& o = t;
+                                                         l.once(
+                                                             "a",
+                                                             [&o, &l](float) {
+                                                                 o.runs.push_back({"a", 0, 0});
+                                                                 l.cancel("b");
+                                                             },
+                                                             0.05);
+                                                         l.every("b", o.record("b"), 0.05);
+                                                     },
+                                                     {"a"}},
+                                           OrderCase{"PostponedEarlierInThePassDoesNotRun",
+                                                     [](TimerTest& t, test::NamedLayer& l) {
+                                                         auto& o = t;
+                                                         l.once(
+                                                             "a",
+                                                             [&o, &l](float) {
+                                                                 o.runs.push_back({"a", 0, 0});
+                                                                 l.every("b", o.record("b"), 0.5);
+                                                             },
+                                                             0.05);
+                                                         l.every("b", o.record("b"), 0.05);
+                                                     },
+                                                     {"a"}},
+                                           OrderCase{"RegisteredInThePassWaitsForTheNext",
+                                                     [](TimerTest& t, test::NamedLayer& l) {
+                                                         auto& o = t;
+                                                         l.once(
+                                                             "a",
+                                                             [&o, &l](float) {
+                                                                 o.runs.push_back({"a", 0, 0});
+                                                                 l.once("c", o.record("c"), 0);
+                                                             },
+                                                             0.05);
+                                                         l.once("b", o.record("b"), 0.06);
+                                                     },
+                                                     {"a", "b"}}),
+                         [](const auto& info) { return std::string(info.param.label); });
 
 TEST_F(TimerTest, SameNameOnTwoTargetsAreTwoTimers) {
     auto* other = layer->addChild(std::make_unique<eng::Node>());
-    other->schedule("t", record("other"), 0.05);
-    layer->schedule("t", record("layer"), 0.05);
-    other->unschedule("t");
-    other->schedule("t", record("other"), 0.05);
+    other->every("t", record("other"), 0.05);
+    layer->every("t", record("layer"), 0.05);
+    other->cancel("t");
+    other->every("t", record("other"), 0.05);
     engine().frame(100'000);
     EXPECT_EQ(names(), (std::vector<std::string>{"layer", "other"}));
     EXPECT_TRUE(layer->isScheduled("t"));
@@ -425,7 +424,7 @@ TEST_F(TimerTest, SameNameOnTwoTargetsAreTwoTimers) {
 // --- catching up and drift ---
 
 TEST_F(TimerTest, RunsAtMostOncePerPassAndCatchesUpOneCallAtATime) {
-    layer->schedule("t", record("t"), 0.03);
+    layer->every("t", record("t"), 0.03);
     engine().frame(100'000);  // a long frame: three periods have passed
     frames(8);
     EXPECT_EQ(timesOf("t"),
@@ -444,7 +443,7 @@ class TimerDrift : public TimerTest, public ::testing::WithParamInterface<Micros
 TEST_P(TimerDrift, ThousandTicksLandOnTheirDueTimes) {
     const Micros step = GetParam();
     constexpr Micros kPeriod = 100'000;
-    layer->schedule("tick", record("tick"), 0.1f);  // the game passes floats
+    layer->every("tick", record("tick"), 0.1f);  // the game passes floats
     runUntil(1000 * kPeriod, step);
     const std::vector<Micros> at = timesOf("tick");
     ASSERT_EQ(at.size(), 1000u);

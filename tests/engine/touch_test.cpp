@@ -46,10 +46,10 @@ class TouchTest : public test::EngineTest {
     }
 
     // A one-item menu whose item lies at (200, 300) - (300, 350).
-    eng::MenuItemImage* addMenu(const std::string& name, bool withCallback = true) {
-        eng::MenuItemImage::Callback cb;
-        if (withCallback) cb = [this, name](eng::MenuItemImage*) { seen.push_back(name + " tap"); };
-        auto item = eng::MenuItemImage::create("button.png", "button_on.png", cb);
+    eng::ImageItem* addMenu(const std::string& name, bool withCallback = true) {
+        eng::ImageItem::Callback cb;
+        if (withCallback) cb = [this, name](eng::ImageItem*) { seen.push_back(name + " tap"); };
+        auto item = eng::ImageItem::create("button.png", "button_on.png", cb);
         item->setPosition(250, 325);
         auto* raw = item.get();
         layer->addChild(eng::Menu::create(std::move(item)), 1);
@@ -115,9 +115,8 @@ TEST_P(MenuPath, CallbackOnlyWhenTheTouchEndsInsideTheSameItem) {
     listen(layer, "layer");
     addMenu("menu");
     // A second menu, its item at (400, 300) - (500, 350).
-    auto item =
-        eng::MenuItemImage::create("button.png", "button_on.png",
-                                   [this](eng::MenuItemImage*) { seen.push_back("other tap"); });
+    auto item = eng::ImageItem::create("button.png", "button_on.png",
+                                       [this](eng::ImageItem*) { seen.push_back("other tap"); });
     item->setPosition(450, 325);
     layer->addChild(eng::Menu::create(std::move(item)), 1);
     for (const auto& [phase, p] : GetParam().path)
@@ -274,11 +273,10 @@ TEST_F(TouchTest, ARemovedNodesListenerHearsNoMore) {
 
 TEST_F(TouchTest, AMenuRemovedByItsOwnCallbackIsSafe) {
     listen(layer, "layer");
-    auto item =
-        eng::MenuItemImage::create("button.png", "button_on.png", [this](eng::MenuItemImage* it) {
-            seen.push_back("tap");
-            it->parent()->removeFromParent();
-        });
+    auto item = eng::ImageItem::create("button.png", "button_on.png", [this](eng::ImageItem* it) {
+        seen.push_back("tap");
+        it->parent()->removeFromParent();
+    });
     item->setPosition(250, 325);
     layer->addChild(eng::Menu::create(std::move(item)));
     tap(250, 325);
@@ -296,11 +294,11 @@ TEST_F(TouchTest, TheBackgroundCancelsHeldFingersAndDropsTouchesUntilTheForegrou
         bool launch() override { return true; }
         void toBackground() override {
             seen_.push_back("background");
-            eng::Engine::current().director().stopAnimation();
+            eng::Engine::current().scenes().stopFrameLoop();
         }
         void toForeground() override {
             seen_.push_back("foreground");
-            eng::Engine::current().director().startAnimation();
+            eng::Engine::current().scenes().startFrameLoop();
         }
 
       private:

@@ -161,26 +161,26 @@ TEST(Launch, ViewDesignResolutionAndSurface) {
         eng::EngineConfig config;
         config.echoLogToStderr = false;
         eng::Engine engine(std::move(config));
-        eng::Director& director = engine.director();
-        if (c.hostView) director.setView(std::make_unique<eng::View>(c.hostView, c.frame));
-        director.setDisplayStats(true);
-        director.setSurfaceAttributes({0, 0, 0, 0, 0, 0});
+        eng::SceneManager& scenes = engine.scenes();
+        if (c.hostView) scenes.setView(std::make_unique<eng::View>(c.hostView, c.frame));
+        scenes.setFrameRateOverlay(true);
+        scenes.setSurfaceAttributes({0, 0, 0, 0, 0, 0});
 
         GameApp app;
         engine.setApplication(&app);
         app.setSurfaceAttributes();
-        director.dispatch([&] { EXPECT_TRUE(app.launch()); });
+        scenes.dispatch([&] { EXPECT_TRUE(app.launch()); });
 
-        ASSERT_NE(director.view(), nullptr);
-        EXPECT_EQ(director.view()->title(), c.title);
-        EXPECT_EQ(director.view()->frameSize(), c.frame);
-        EXPECT_EQ(director.view()->designSize(), (eng::Size{768, 1024}));
-        EXPECT_FALSE(director.displayStats());
-        const eng::SurfaceAttributes s = director.surfaceAttributes();
+        ASSERT_NE(scenes.view(), nullptr);
+        EXPECT_EQ(scenes.view()->title(), c.title);
+        EXPECT_EQ(scenes.view()->frameSize(), c.frame);
+        EXPECT_EQ(scenes.view()->designSize(), (eng::Size{768, 1024}));
+        EXPECT_FALSE(scenes.frameRateOverlay());
+        const eng::SurfaceAttributes s = scenes.surfaceAttributes();
         EXPECT_EQ((std::vector<int>{s.red, s.green, s.blue, s.alpha, s.depth, s.stencil}),
                   (std::vector<int>{8, 8, 8, 8, 24, 8}));
-        ASSERT_NE(director.runningScene(), nullptr);
-        EXPECT_EQ(director.runningScene()->className(), "LoadingScreen");
+        ASSERT_NE(scenes.runningScene(), nullptr);
+        EXPECT_EQ(scenes.runningScene()->className(), "LoadingScreen");
     }
 }
 

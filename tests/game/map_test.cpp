@@ -102,17 +102,17 @@ TEST(Map, PressEffectRunsOnTheButtonDuringTheFade) {
         config.echoLogToStderr = false;
         config.traceSink = [&trace](const std::string& line) { trace.push_back(line); };
         eng::Engine engine(std::move(config));
-        engine.director().runWithScene(Level_Screen::createScene());
+        engine.scenes().runFirstScene(Level_Screen::createScene());
 
         engine.queueTouch(eng::TouchPhase::Began, 0, c.at);
         engine.frame(10'000);
         engine.queueTouch(eng::TouchPhase::Ended, 0, c.at);
-        ASSERT_NE(engine.director().leavingScene(), nullptr);
+        ASSERT_NE(engine.scenes().leavingScene(), nullptr);
         const auto& map =
-            dynamic_cast<const Level_Screen&>(*engine.director().leavingScene()->children()[0]);
+            dynamic_cast<const Level_Screen&>(*engine.scenes().leavingScene()->children()[0]);
         const eng::Node* button = map.findChild(c.button);
         ASSERT_NE(button, nullptr);
-        EXPECT_EQ(engine.director().runningScene()->className(), c.next);
+        EXPECT_EQ(engine.scenes().runningScene()->className(), c.next);
 
         // Down to 0.9 in 0.1 s, back to 1 in 0.2 s more.
         float atTenth = 0;

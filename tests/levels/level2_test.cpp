@@ -129,7 +129,7 @@ TEST_F(Level2, HeartBurstsUnderThePauseDoNotPileUp) {
     engine().queueTouch(eng::TouchPhase::Cancelled, 1, centre(level().pause().button()));
     at(120.0);
     int bursts = 0;
-    for (const std::string& line : eng::dumpScene(*engine().director().runningScene())) {
+    for (const std::string& line : eng::dumpScene(*engine().scenes().runningScene())) {
         if (line.rfind("node heartParticles ", 0) == 0) ++bursts;
     }
     EXPECT_TRUE(level().isScheduled("Heart_Particls"));

@@ -33,7 +33,7 @@ class Level3 : public LevelTest {
 
 TEST_F(Level3, BuildsTheClassroomInDrawOrder) {
     std::vector<std::string> paths;
-    for (const std::string& line : eng::dumpScene(*engine().director().runningScene())) {
+    for (const std::string& line : eng::dumpScene(*engine().scenes().runningScene())) {
         const std::string path = line.substr(5, line.find(' ', 5) - 5);
         if (path.find('/') == std::string::npos) paths.push_back(path);
     }

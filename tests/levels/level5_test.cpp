@@ -220,7 +220,7 @@ class Level5 : public FourGirls {
 
 TEST_F(Level5, BuildsTheClassroomInDrawOrder) {
     std::vector<std::string> paths;
-    for (const std::string& line : eng::dumpScene(*engine().director().runningScene())) {
+    for (const std::string& line : eng::dumpScene(*engine().scenes().runningScene())) {
         const std::string path = line.substr(5, line.find(' ', 5) - 5);
         if (path.find('/') == std::string::npos) paths.push_back(path);
     }

@@ -81,7 +81,7 @@ class DoorVisits : public DoorLevel, public ::testing::WithParamInterface<LevelC
 
 TEST_P(DoorVisits, BuildsTheDoorShutAfterTheTeacher) {
     std::vector<std::string> paths;
-    for (const std::string& line : eng::dumpScene(*engine().director().runningScene())) {
+    for (const std::string& line : eng::dumpScene(*engine().scenes().runningScene())) {
         const std::string path = line.substr(5, line.find(' ', 5) - 5);
         if (path.find('/') == std::string::npos) paths.push_back(path);
     }
@@ -269,7 +269,7 @@ class Level7 : public DoorLevel {
 
 TEST_F(Level7, BuildsTheClassroomInDrawOrder) {
     std::vector<std::string> paths;
-    for (const std::string& line : eng::dumpScene(*engine().director().runningScene())) {
+    for (const std::string& line : eng::dumpScene(*engine().scenes().runningScene())) {
         const std::string path = line.substr(5, line.find(' ', 5) - 5);
         if (path.find('/') == std::string::npos) paths.push_back(path);
     }

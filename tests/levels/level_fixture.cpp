@@ -41,7 +41,7 @@ void LevelTest::start(std::unique_ptr<eng::Scene> (*createScene)()) {
     config.echoLogToStderr = false;
     config.traceSink = [this](const std::string& line) { trace_.push_back(line); };
     engine_ = std::make_unique<eng::Engine>(std::move(config));
-    engine_->director().runWithScene(createScene());
+    engine_->scenes().runFirstScene(createScene());
 }
 
 void LevelTest::TearDown() {
@@ -57,7 +57,7 @@ level::LevelClock::State& LevelTest::clockState() const {
 }
 
 LevelScene& LevelTest::level() const {
-    auto* scene = engine_->director().runningScene();
+    auto* scene = engine_->scenes().runningScene();
     auto* layer = scene ? dynamic_cast<LevelScene*>(scene->children().front().get()) : nullptr;
     EXPECT_NE(layer, nullptr);
     return *layer;
@@ -112,7 +112,7 @@ int LevelTest::count(const std::string& line, std::size_t from) const {
 
 std::string LevelTest::dumpLine(const std::string& path) const {
     const std::string prefix = "node " + path + " ";
-    for (const std::string& line : eng::dumpScene(*engine_->director().runningScene())) {
+    for (const std::string& line : eng::dumpScene(*engine_->scenes().runningScene())) {
         if (line.rfind(prefix, 0) == 0) return line;
     }
     return {};

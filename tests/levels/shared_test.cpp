@@ -150,7 +150,7 @@ TEST_F(LevelTest, TheSoundStaysOffAcrossLevels) {
     ASSERT_EQ(MUSIC, 0);
 
     const std::size_t from = mark();
-    engine().director().replaceScene(Level_2::createScene());
+    engine().scenes().replaceNow(Level_2::createScene());
     wait(0.1);
     tap(centre(level().pause().button()));
     EXPECT_THAT(dumpLine("pauseMenus.sound/item"), HasSubstr("picture=Pause_mute.png"));

@@ -40,8 +40,8 @@ TEST(FrameClock, MeasuresCapsAndStartsAfreshAfterARestart) {
 class LoopApp : public eng::Application {
   public:
     bool launch() override { return true; }
-    void toBackground() override { eng::Engine::current().director().stopAnimation(); }
-    void toForeground() override { eng::Engine::current().director().startAnimation(); }
+    void toBackground() override { eng::Engine::current().scenes().stopFrameLoop(); }
+    void toForeground() override { eng::Engine::current().scenes().startFrameLoop(); }
 };
 
 TEST(FrameLoop, MinimisingStopsTheClockAndRestoringRestartsItWithoutABurst) {
@@ -51,9 +51,9 @@ TEST(FrameLoop, MinimisingStopsTheClockAndRestoringRestartsItWithoutABurst) {
     engine.setApplication(&app);
     auto scene = std::make_unique<eng::Scene>();
     int ticks = 0;
-    scene->schedule(
+    scene->every(
         "tick", [&ticks](float) { ++ticks; }, 0.1);
-    engine.director().runWithScene(std::move(scene));
+    engine.scenes().runFirstScene(std::move(scene));
 
     eng::SdlInput input;
     eng::FrameClock clock;
@@ -77,14 +77,14 @@ TEST(FrameLoop, MinimisingStopsTheClockAndRestoringRestartsItWithoutABurst) {
 
     windowEvent(SDL_WINDOWEVENT_MINIMIZED);
     run(30'000'000);
-    EXPECT_FALSE(engine.director().isAnimating());
+    EXPECT_FALSE(engine.scenes().isAnimating());
     EXPECT_EQ(engine.now(), 62 * 16'000);
     EXPECT_EQ(ticks, 9);
 
     windowEvent(SDL_WINDOWEVENT_RESTORED);
     const Micros before = engine.now();
     run(32'000);  // the restart frame measures nothing, the next one 16 ms
-    EXPECT_TRUE(engine.director().isAnimating());
+    EXPECT_TRUE(engine.scenes().isAnimating());
     EXPECT_EQ(engine.now() - before, 16'000);
     EXPECT_EQ(ticks, 10);  // the tick due at 1.0 s, once
 

@@ -69,7 +69,7 @@ class Input : public ::testing::Test {
     Input() : env_("") {
         auto view = std::make_unique<eng::View>("test", Size{1000, 1024});
         view->setDesignResolution(768, 1024, eng::ResolutionPolicy::ShowAll);
-        director().setView(std::move(view));
+        scenes().setView(std::move(view));
         input_.setWindowSize({1000, 1024}, {1000, 1024});
         auto scene = std::make_unique<eng::Scene>();
         auto* layer = scene->addChild(std::make_unique<eng::Layer>());
@@ -79,10 +79,10 @@ class Input : public ::testing::Test {
         listener->ended = [this](eng::Touch& t) { hear(TouchPhase::Ended, t); };
         listener->cancelled = [this](eng::Touch& t) { hear(TouchPhase::Cancelled, t); };
         layer->addTouchListener(std::move(listener));
-        director().runWithScene(std::move(scene));
+        scenes().runFirstScene(std::move(scene));
     }
 
-    eng::Director& director() { return env_.engine->director(); }
+    eng::SceneManager& scenes() { return env_.engine->scenes(); }
     void hear(TouchPhase phase, const eng::Touch& t) {
         heard_.push_back({phase, t.id, t.location});
     }
@@ -205,8 +205,8 @@ TEST_F(Input, MinimisingCancelsHeldTouchesAndClosingEndsTheLoop) {
 // The game's life-cycle steps: the background stops the frame loop, the foreground starts it.
 struct PausingApp : eng::Application {
     bool launch() override { return true; }
-    void toBackground() override { eng::Engine::current().director().stopAnimation(); }
-    void toForeground() override { eng::Engine::current().director().startAnimation(); }
+    void toBackground() override { eng::Engine::current().scenes().stopFrameLoop(); }
+    void toForeground() override { eng::Engine::current().scenes().startFrameLoop(); }
 };
 
 struct AwayCase {
@@ -260,7 +260,7 @@ TEST_P(Away, TheClockStandsStillAndTheReturningClickFollowsTheForegroundStep) {
     turn(32);
     handle(window(c.leave));
     turn(48);
-    EXPECT_FALSE(director().isAnimating());
+    EXPECT_FALSE(scenes().isAnimating());
     const eng::Micros left = now();
     EXPECT_EQ(left, 32'000);
     // Ten seconds away: nothing runs.
@@ -279,7 +279,7 @@ TEST_P(Away, TheClockStandsStillAndTheReturningClickFollowsTheForegroundStep) {
     }
     const std::size_t heardBefore = heard_.size();
     turn(10'000);
-    EXPECT_TRUE(director().isAnimating());
+    EXPECT_TRUE(scenes().isAnimating());
     EXPECT_EQ(heard_.size(), heardBefore) << "no touch before the foreground step ran";
     turn(10'016);
     // The click arrives on a running loop, and the clock only moved one frame: no burst.

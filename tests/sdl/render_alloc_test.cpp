@@ -40,7 +40,7 @@ TEST_P(RenderedFrame, AllocatesNothingAfterAWarmUp) {
     config.assetDir = MISTLETOE_ASSET_DIR;
     config.echoLogToStderr = false;
     eng::Engine engine(std::move(config));
-    engine.director().runWithScene(GetParam().create());
+    engine.scenes().runFirstScene(GetParam().create());
     if (GetParam().kiss) engine.queueTouch(eng::TouchPhase::Began, 0, {396, 242});
     eng::Canvas canvas(768, 1024);
     ASSERT_TRUE(canvas.ok());
@@ -53,7 +53,7 @@ TEST_P(RenderedFrame, AllocatesNothingAfterAWarmUp) {
         engine.frame(10'000);
         const std::uint64_t loads = renderer.loads();
         test::AllocationScope scope;
-        renderer.renderFrame(engine.director());
+        renderer.renderFrame(engine.scenes());
         if (frame < 400 || renderer.loads() != loads) continue;
         allocations += scope.allocations();
         ++steadyFrames;

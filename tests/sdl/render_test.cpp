@@ -50,10 +50,10 @@ class Render : public ::testing::Test {
                           [](int x, int) { return x < 100 ? kYellow : kCyan; });
         env_ = std::make_unique<sdltest::EngineWithTrace>(dir_.path().string());
         layer_ = newScene();
-        director().runWithScene(std::move(scene_));
+        scenes().runFirstScene(std::move(scene_));
     }
 
-    eng::Director& director() { return env_->engine->director(); }
+    eng::SceneManager& scenes() { return env_->engine->scenes(); }
 
     // A scene with one layer and a white backdrop filling the design area below everything.
     eng::Layer* newScene() {
@@ -72,9 +72,9 @@ class Render : public ::testing::Test {
         ASSERT_TRUE(canvas_->ok()) << SDL_GetError();
         renderer_ = std::make_unique<eng::SdlRenderer>(canvas_->renderer(),
                                                        env_->engine->resources(), fonts_);
-        renderer_->renderFrame(director());
+        renderer_->renderFrame(scenes());
     }
-    void drawAgain() { renderer_->renderFrame(director()); }
+    void drawAgain() { renderer_->renderFrame(scenes()); }
 
     // The canvas pixel under a design point (origin lower left).
     Color at(Vec2 design) const {
@@ -116,18 +116,18 @@ T* put(eng::Layer& layer, std::unique_ptr<T> node, Vec2 at, int z = 0) {
     return layer.addChild(std::move(node), z);
 }
 
-eng::ProgressTimer* bar(eng::Layer& layer, Vec2 midpoint) {
-    auto* p =
-        put(layer, eng::ProgressTimer::create("halves.png", eng::ProgressType::Bar), {384, 200});
+eng::ProgressIndicator* bar(eng::Layer& layer, Vec2 midpoint) {
+    auto* p = put(layer, eng::ProgressIndicator::create("halves.png", eng::ProgressType::Bar),
+                  {384, 200});
     p->setMidpoint(midpoint);
     p->setBarChangeRate({1, 0});
     p->setPercentage(50);
     return p;
 }
 
-eng::ProgressTimer* dial(eng::Layer& layer, float percent) {
-    auto* p =
-        put(layer, eng::ProgressTimer::create("dial.png", eng::ProgressType::Radial), {384, 700});
+eng::ProgressIndicator* dial(eng::Layer& layer, float percent) {
+    auto* p = put(layer, eng::ProgressIndicator::create("dial.png", eng::ProgressType::Radial),
+                  {384, 700});
     p->setPercentage(percent);
     return p;
 }
@@ -209,11 +209,11 @@ const DrawCase kDrawCases[] = {
      {{onDial(135, 60), kRed}, {onDial(45, 60), kWhite}, {onDial(225, 60), kWhite}}},
     {"MenuItemShowsItsSelectedPictureWhilePressed",
      [](eng::Layer& l) {
-         auto menu = eng::Menu::create(eng::MenuItemImage::create("red.png", "blue.png"));
+         auto menu = eng::Menu::create(eng::ImageItem::create("red.png", "blue.png"));
          menu->item()->setPosition(384, 512);
          menu->item()->setSelected(true);
          l.addChild(std::move(menu));
-         auto idle = eng::Menu::create(eng::MenuItemImage::create("red.png", "blue.png"));
+         auto idle = eng::Menu::create(eng::ImageItem::create("red.png", "blue.png"));
          idle->item()->setPosition(600, 512);
          l.addChild(std::move(idle));
      },
@@ -228,7 +228,7 @@ const DrawCase kDrawCases[] = {
          c.lifespan = 10;
          c.startSize = c.endSize = 40;
          c.startColor[0] = c.startColor[1] = c.endColor[0] = c.endColor[1] = 0;
-         auto* p = put(l, eng::ParticleSystem::create(c), {384, 300});
+         auto* p = put(l, eng::ParticleEffect::create(c), {384, 300});
          p->advance(eng::toMicros(0.05));
      },
      {{{384, 300}, kBlue}, {{400, 316}, kBlue}, {{384, 330}, kWhite}}},
@@ -264,7 +264,7 @@ TEST_F(Render, LetterboxBarsStayBlackAndTheFadeVeilDarkensTheScene) {
 
     // A quarter into a 1 s fade the old scene is half veiled.
     newScene();
-    director().replaceSceneWithFade(std::move(scene_), 1.0);
+    scenes().replaceWithFade(std::move(scene_), 1.0);
     env_->engine->frame(eng::toMicros(0.25));
     drawAgain();
     EXPECT_TRUE(near(canvas_->pixel(200, 100), {128, 128, 128, 255}, 3));
@@ -346,7 +346,7 @@ TEST_F(Render, PicturesNoLiveSceneUsesAreReleased) {
 
     eng::Layer* next = newScene();
     put(*next, eng::Sprite::create("dial.png"), {384, 512});
-    director().replaceScene(std::move(scene_));
+    scenes().replaceNow(std::move(scene_));
     for (std::uint64_t i = 0; i < 2 * eng::SdlRenderer::kKeepFrames + 1; ++i)
         drawAgain();
     EXPECT_FALSE(renderer_->isCached("red.png"));
@@ -637,7 +637,7 @@ TEST_F(Screenshots, OfOneSceneDecodeItsPicturesOnceAndKeepTheReleaseRule) {
     // Another scene: its pictures are decoded, those no live scene names are released.
     eng::Layer* next = newScene();
     put(*next, eng::Sprite::create("dial.png"), {384, 512});
-    director().replaceScene(std::move(scene_));
+    scenes().replaceNow(std::move(scene_));
     for (std::uint64_t i = 0; i < 2 * eng::SdlRenderer::kKeepFrames + 1; ++i)
         ASSERT_TRUE(camera.save(*env_->engine, shot("n.png")));
     EXPECT_EQ(camera.renderer()->loads(), loads + 1);

@@ -58,22 +58,22 @@ class Application {
 
 // One running scene, no stack. Scene changes asked for inside a callback are applied when
 // that callback's dispatch returns; a fade lets both scenes run and drops touches.
-class Director {
+class SceneManager {
   public:
     View* view() const { return view_.get(); }
     void setView(std::unique_ptr<View> view) { view_ = std::move(view); }
     Size visibleSize() const { return view_ ? view_->visibleSize() : Size{768, 1024}; }
     Vec2 visibleOrigin() const { return view_ ? view_->visibleOrigin() : Vec2{}; }
-    void setDisplayStats(bool on) { displayStats_ = on; }
-    bool displayStats() const { return displayStats_; }
+    void setFrameRateOverlay(bool on) { frameRateOverlay_ = on; }
+    bool frameRateOverlay() const { return frameRateOverlay_; }
     void setAnimationInterval(double seconds) { animationInterval_ = seconds; }
     double animationInterval() const { return animationInterval_; }
     void setSurfaceAttributes(SurfaceAttributes a) { surface_ = a; }
     SurfaceAttributes surfaceAttributes() const { return surface_; }
 
-    void runWithScene(std::unique_ptr<Scene> scene);
-    void replaceScene(std::unique_ptr<Scene> scene);
-    void replaceSceneWithFade(std::unique_ptr<Scene> scene, double seconds);
+    void runFirstScene(std::unique_ptr<Scene> scene);
+    void replaceNow(std::unique_ptr<Scene> scene);
+    void replaceWithFade(std::unique_ptr<Scene> scene, double seconds);
 
     Scene* runningScene() const { return running_.get(); }
     // The scene fading out, while a fade runs.
@@ -85,8 +85,8 @@ class Director {
     bool touchesBlocked() const { return isFading(); }
 
     // The frame loop.
-    void stopAnimation();
-    void startAnimation();
+    void stopFrameLoop();
+    void startFrameLoop();
     bool isAnimating() const { return animating_; }
 
     // Runs `fn` as one callback dispatch; a scene change it asked for is applied afterwards.
@@ -117,7 +117,7 @@ class Director {
     Micros fadeElapsed_ = 0;
     int depth_ = 0;
     bool animating_ = true;
-    bool displayStats_ = false;
+    bool frameRateOverlay_ = false;
     double animationInterval_ = 1.0 / 60;
     SurfaceAttributes surface_;
 };

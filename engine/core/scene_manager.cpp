@@ -1,4 +1,4 @@
-#include "engine/core/director.h"
+#include "engine/core/scene_manager.h"
 
 #include <algorithm>
 
@@ -34,10 +34,10 @@ bool View::inDesignArea(Vec2 d) const {
 }
 
 void Application::setAnimationInterval(double seconds) {
-    Engine::current().director().setAnimationInterval(seconds);
+    Engine::current().scenes().setAnimationInterval(seconds);
 }
 
-void Director::runWithScene(std::unique_ptr<Scene> scene) {
+void SceneManager::runFirstScene(std::unique_ptr<Scene> scene) {
     if (!scene) return;
     Engine::current().trace().emit("scene-run", scene->className());
     if (running_) {
@@ -47,19 +47,19 @@ void Director::runWithScene(std::unique_ptr<Scene> scene) {
     running_ = std::move(scene);
 }
 
-void Director::replaceScene(std::unique_ptr<Scene> scene) {
+void SceneManager::replaceNow(std::unique_ptr<Scene> scene) {
     if (!scene) return;
     Engine::current().trace().emit("scene-replace", scene->className());
     request(Change::Replace, std::move(scene), 0);
 }
 
-void Director::replaceSceneWithFade(std::unique_ptr<Scene> scene, double seconds) {
+void SceneManager::replaceWithFade(std::unique_ptr<Scene> scene, double seconds) {
     if (!scene) return;
     Engine::current().trace().emit("scene-fade", scene->className() + " " + formatDecimal(seconds));
     request(Change::Fade, std::move(scene), seconds);
 }
 
-void Director::request(Change kind, std::unique_ptr<Scene> scene, double seconds) {
+void SceneManager::request(Change kind, std::unique_ptr<Scene> scene, double seconds) {
     // A later request in the same dispatch wins; the earlier scene is dropped.
     pending_ = std::move(scene);
     pendingKind_ = kind;
@@ -69,7 +69,7 @@ void Director::request(Change kind, std::unique_ptr<Scene> scene, double seconds
     if (depth_ == 0) applyPending();
 }
 
-void Director::applyPending() {
+void SceneManager::applyPending() {
     if (pendingKind_ == Change::None) return;
     const Change kind = pendingKind_;
     std::unique_ptr<Scene> next = std::move(pending_);
@@ -89,14 +89,14 @@ void Director::applyPending() {
     old.reset();
 }
 
-void Director::dispatch(const std::function<void()>& fn) {
+void SceneManager::dispatch(const std::function<void()>& fn) {
     ++depth_;
     fn();
     --depth_;
     if (depth_ == 0) applyPending();
 }
 
-void Director::advanceFade(Micros) {
+void SceneManager::advanceFade(Micros) {
     if (!leaving_) return;
     // Measured on the clock: a fade asked for by a timer (after this frame's clock step) lasts
     // as long as one asked for by a touch (before it).
@@ -108,36 +108,36 @@ void Director::advanceFade(Micros) {
     }
 }
 
-float Director::fadeProgress() const {
+float SceneManager::fadeProgress() const {
     if (!leaving_ || fadeLength_ <= 0) return -1;
     return static_cast<float>(fadeElapsed_) / static_cast<float>(fadeLength_);
 }
 
-const Scene* Director::shownScene() const {
+const Scene* SceneManager::shownScene() const {
     const float f = fadeProgress();
     return f >= 0 && f < 0.5f ? leaving_.get() : running_.get();
 }
 
-void Director::render(Renderer& renderer) const {
+void SceneManager::render(Renderer& renderer) const {
     // A fade shows the old scene darkening for its first half, then the new one brightening.
     const float f = fadeProgress();
     if (const Scene* shown = shownScene()) shown->visit(renderer, Affine{});
     if (f >= 0) renderer.drawVeil(f < 0.5f ? f * 2 : (1 - f) * 2);
 }
 
-void Director::stopAnimation() {
+void SceneManager::stopFrameLoop() {
     if (!animating_) return;
     animating_ = false;
     Engine::current().trace().emit("frame-loop", "stop");
 }
 
-void Director::startAnimation() {
+void SceneManager::startFrameLoop() {
     if (animating_) return;
     animating_ = true;
     Engine::current().trace().emit("frame-loop", "start");
 }
 
-void Director::end() {
+void SceneManager::end() {
     pending_.reset();
     pendingKind_ = Change::None;
     leaving_.reset();
