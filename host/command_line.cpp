@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <ostream>
 
+#include "engine/core/trace.h"
+#include "engine/headless/runner.h"
 #include "engine/sdl/desktop.h"
 
 namespace host {
@@ -131,8 +133,10 @@ std::optional<int> parseCommandLine(int argc, const char* const* argv, CommandLi
         line.frameStep = ms * 1000;
     }
     if (!shot.empty()) {
-        if (!readNumber(shot[0], number) || number <= 0) {
-            return refuse("--screenshot-every needs SECONDS above 0, then DIR");
+        // At most the longest time a script may name: a longer period takes no shot anyway.
+        if (!readNumber(shot[0], number) || number <= 0 || number > eng::kMaxScriptSeconds) {
+            return refuse("--screenshot-every needs SECONDS above 0 and at most " +
+                          eng::formatNumber(eng::kMaxScriptSeconds) + ", then DIR");
         }
         line.shotPeriod = number;
         line.shotDir = shot[1];
