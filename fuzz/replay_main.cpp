@@ -1,5 +1,7 @@
 // Replays fuzz inputs without libFuzzer: every regular file in the folders named on the command
-// line goes once through the target. A missing folder holds no inputs. Prints one closing line.
+// line goes once through the target. The first folder, the seed corpus, must hold inputs (a
+// mistyped path must not pass); a later one may be missing (no regressions yet). Prints one
+// closing line.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -30,6 +32,10 @@ int main(int argc, char** argv) {
                                    bytes.size());
             ++inputs;
         }
+    }
+    if (argc < 2 || !std::filesystem::is_directory(argv[1]) || std::filesystem::is_empty(argv[1])) {
+        std::fprintf(stderr, "no seed inputs in %s\n", argc < 2 ? "(none named)" : argv[1]);
+        return 1;
     }
     std::printf("replayed %zu inputs\n", inputs);
     return 0;

@@ -2,6 +2,8 @@
 
 #include <CLI/CLI.hpp>
 
+#include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <ostream>
@@ -109,7 +111,8 @@ std::optional<int> parseCommandLine(int argc, const char* const* argv, CommandLi
     }
 
     double number = 0;
-    if (!scale.empty()) {
+    // Given, even empty: an empty value is refused like any other that is not a number.
+    if (scaleOption->count() > 0) {
         if (!readNumber(scale, number) || number < eng::kMinWindowScale || number > kMaxScale) {
             char range[64];
             std::snprintf(range, sizeof range, "from %g to %g", double{eng::kMinWindowScale},
@@ -118,22 +121,20 @@ std::optional<int> parseCommandLine(int argc, const char* const* argv, CommandLi
         }
         line.scale = static_cast<float>(number);
     }
-    if (!dtMs.empty()) {
-        std::size_t used = 0;
-        long ms = 0;
-        try {
-            ms = std::stol(dtMs, &used);
-        } catch (const std::exception&) {
-            used = 0;
-        }
-        if (used != dtMs.size() || std::isspace(static_cast<unsigned char>(dtMs.front())) ||
-            ms < 1 || ms > 1000) {
+    if (dt->count() > 0) {
+        // Digits only: no sign, no blanks, no fraction.
+        const bool digits = !dtMs.empty() && dtMs.size() <= 4 &&
+                            std::all_of(dtMs.begin(), dtMs.end(),
+                                        [](unsigned char c) { return std::isdigit(c) != 0; });
+        const long ms = digits ? std::stol(dtMs) : 0;
+        if (ms < 1 || ms > 1000) {
             return refuse("--dt-ms needs a whole number of milliseconds from 1 to 1000");
         }
         line.frameStep = ms * 1000;
     }
     if (!shot.empty()) {
-        // At most the longest time a script may name: a longer period takes no shot anyway.
+        // At most the longest time a script line may name, so the period converts to clock units
+        // without overflow.
         if (!readNumber(shot[0], number) || number <= 0 || number > eng::kMaxScriptSeconds) {
             return refuse("--screenshot-every needs SECONDS above 0 and at most " +
                           eng::formatNumber(eng::kMaxScriptSeconds) + ", then DIR");

@@ -240,6 +240,10 @@ void FileStore::load() {
     for (int attempt = 0; attempt < 3; ++attempt) {
         if (readFile(followLinks(path_))) return;
     }
+    // Still changing under us: another game is saving it. Writing over it would lose its save.
+    leftAlone_ = "it kept changing while being read";
+    engineLog("settings file %s could not be read (%s); progress will not be saved", path_.c_str(),
+              leftAlone_.c_str());
 }
 
 bool FileStore::readFile(const std::string& file) {
@@ -280,6 +284,12 @@ bool FileStore::readFile(const std::string& file) {
     // Keep the unreadable file for inspection; start from an empty store. Under the lock, so a
     // save of another game cannot land between the check and the rename.
     const FileLock lock(file + ".lock");
+    if (!lock.held()) {
+        leftAlone_ = std::string("could not be locked: ") + std::strerror(lock.error());
+        engineLog("settings file %s could not be read (%s) and is left as it is: it %s",
+                  path_.c_str(), why.c_str(), leftAlone_.c_str());
+        return true;
+    }
     struct stat now {};
     if (::lstat(file.c_str(), &now) != 0 || now.st_dev != st.st_dev || now.st_ino != st.st_ino) {
         return false;
@@ -329,12 +339,13 @@ bool FileStore::flush() {
     std::string tmp = file + std::string(kTempInfix) + std::string(kTempSuffixLength, 'X');
     // Created exclusively: a link or file already at the name is never written through.
     const int fd = ::mkostemp(tmp.data(), O_CLOEXEC);
+    // The file's own name in the message: the temporary's is random, and the trace must not be.
     if (fd < 0) {
-        engineLog("settings file %s could not be written: %s", tmp.c_str(), std::strerror(errno));
+        engineLog("settings file %s could not be written: %s", path_.c_str(), std::strerror(errno));
         return false;
     }
     if (!writeDurably(fd, text)) {
-        engineLog("settings file %s could not be written: %s", tmp.c_str(), std::strerror(errno));
+        engineLog("settings file %s could not be written: %s", path_.c_str(), std::strerror(errno));
         ::unlink(tmp.c_str());
         return false;
     }

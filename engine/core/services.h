@@ -52,7 +52,8 @@ class MemoryStore : public SettingsStore {
 // - A file that exists but cannot be opened or read (permissions, a directory, a device, a loop
 //   of links) is reported once and left exactly as it is: every flush then reports and writes
 //   nothing.
-// - An element the store does not know is read past and written back at every save.
+// - An element inside <settings> the store does not know is read past and written back at
+//   every save.
 // - The file is the one the path resolves to, so a symlinked settings file is updated through its
 //   link. A flush writes a new temporary file beside it (created exclusively, never through a
 //   link), fsyncs it, renames it over the file and fsyncs the folder; a failed flush removes its
@@ -73,7 +74,8 @@ class FileStore : public MemoryStore {
     // The default place: $XDG_DATA_HOME/mistletoe/settings.xml, else
     // ~/.local/share/mistletoe/settings.xml.
     static std::string defaultPath();
-    // Test hook: stop a flush after the temporary file is written, before the rename.
+    // Test hook: fail a flush after the temporary file is written, before the rename; the
+    // temporary is removed, as for any failed save.
     void failBeforeRenameForTest(bool on) { failBeforeRename_ = on; }
 
   private:

@@ -137,6 +137,19 @@ TEST_F(SettingsTest, ASecondUnreadableFileDoesNotReplaceTheFirstOneSetAside) {
     EXPECT_EQ(test::readText(path() + ".unreadable-2"), "second");
 }
 
+// Setting a file aside needs the lock (another game may be saving): without it the file stays
+// where it is and nothing is written over it.
+TEST_F(SettingsTest, AnUnreadableFileIsLeftAsItIsWhenTheLockCannotBeTaken) {
+    test::writeText(path(), "garbage");
+    fs::create_symlink(dir.file("elsewhere"), path() + ".lock");  // never opened through
+    eng::FileStore store(path());
+    store.setInt("Get_Level", 3);
+    EXPECT_FALSE(store.flush());
+    EXPECT_EQ(test::readText(path()), "garbage");
+    EXPECT_EQ(filesInDir(), (std::vector<std::string>{"settings.xml", "settings.xml.lock"}));
+    EXPECT_FALSE(fs::exists(dir.file("elsewhere")));
+}
+
 TEST_F(SettingsTest, AWriteInterruptedBeforeTheRenameKeepsTheOldFile) {
     eng::FileStore store(path());
     store.setInt("Get_Level", 3);

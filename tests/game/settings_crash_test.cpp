@@ -4,6 +4,8 @@
 // store reads back; a run that is not killed must save without a fault.
 #include <gtest/gtest.h>
 
+#include <cerrno>
+
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
@@ -83,6 +85,7 @@ class SettingsCrashTest : public ::testing::Test {
     static bool finished(pid_t pid) {
         int status = 0;
         while (::waitpid(pid, &status, 0) < 0) {
+            if (errno != EINTR) return false;
         }
         return WIFEXITED(status) && WEXITSTATUS(status) == 0;
     }
