@@ -83,7 +83,11 @@ class InlineFunction<R(Args...), Inline> {
     template <class D>
     static constexpr Ops kInlineOps = {
         [](void* s, Args&&... args) -> R {
-            return std::invoke(*static_cast<D*>(s), std::forward<Args>(args)...);
+            if constexpr (std::is_void_v<R>) {
+                std::invoke(*static_cast<D*>(s), std::forward<Args>(args)...);
+            } else {
+                return std::invoke(*static_cast<D*>(s), std::forward<Args>(args)...);
+            }
         },
         [](void* from, void* to) {
             ::new (to) D(std::move(*static_cast<D*>(from)));
@@ -95,7 +99,11 @@ class InlineFunction<R(Args...), Inline> {
     template <class D>
     static constexpr Ops kHeapOps = {
         [](void* s, Args&&... args) -> R {
-            return std::invoke(**static_cast<D**>(s), std::forward<Args>(args)...);
+            if constexpr (std::is_void_v<R>) {
+                std::invoke(**static_cast<D**>(s), std::forward<Args>(args)...);
+            } else {
+                return std::invoke(**static_cast<D**>(s), std::forward<Args>(args)...);
+            }
         },
         [](void* from, void* to) { ::new (to) D*(*static_cast<D**>(from)); },
         [](void* s) { delete *static_cast<D**>(s); },

@@ -63,9 +63,8 @@ void SceneManager::request(Change kind, std::unique_ptr<Scene> scene, double sec
     // A later request in the same dispatch wins; the earlier scene is dropped.
     pending_ = std::move(scene);
     pendingKind_ = kind;
-    pendingFade_ = kind == Change::Fade;
     pendingFadeLength_ = toMicros(seconds);
-    if (pendingFade_) Engine::current().touches().resetClaims();
+    if (kind == Change::Fade) Engine::current().touches().resetClaims();
     if (depth_ == 0) applyPending();
 }
 
@@ -74,7 +73,6 @@ void SceneManager::applyPending() {
     const Change kind = pendingKind_;
     std::unique_ptr<Scene> next = std::move(pending_);
     pendingKind_ = Change::None;
-    pendingFade_ = false;
     // A change during a fade ends that fade first.
     leaving_.reset();
     Engine::current().touches().resetClaims();

@@ -80,7 +80,7 @@ class SceneManager {
     Scene* leavingScene() const { return leaving_.get(); }
     // The scene a frame draws: during a fade's first half the leaving one, else the running one.
     const Scene* shownScene() const;
-    bool isFading() const { return leaving_ != nullptr || pendingFade_; }
+    bool isFading() const { return leaving_ != nullptr || pendingKind_ == Change::Fade; }
     // True from a fade's request to its end.
     bool touchesBlocked() const { return isFading(); }
 
@@ -110,7 +110,6 @@ class SceneManager {
     std::unique_ptr<Scene> leaving_;
     std::unique_ptr<Scene> pending_;
     Change pendingKind_ = Change::None;
-    bool pendingFade_ = false;
     Micros pendingFadeLength_ = 0;
     Micros fadeLength_ = 0;
     Micros fadeStart_ = 0;

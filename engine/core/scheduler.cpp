@@ -20,7 +20,11 @@ Scheduler::Timer* Scheduler::find(const void* target, std::string_view name) con
 
 void Scheduler::add(const void* target, std::string_view name, TimerCallback callback,
                     bool repeating, double seconds) {
-    const Micros length = std::max<Micros>(0, toMicros(seconds));
+    // NaN and negative periods are 0; a period beyond any run is capped, so the due-time sums
+    // cannot overflow.
+    constexpr double kLongestSeconds = 1e9;
+    const double clamped = seconds > 0 ? std::min(seconds, kLongestSeconds) : 0.0;
+    const Micros length = toMicros(clamped);
     if (Timer* t = find(target, name)) {
         // Already registered: only the period changes.
         t->period = length;
@@ -30,6 +34,8 @@ void Scheduler::add(const void* target, std::string_view name, TimerCallback cal
         }
         return;
     }
+    // An empty callback has nothing to run: it registers nothing.
+    if (!callback) return;
     const Micros now = clock_();
     Timer* t = nullptr;
     if (free_.empty()) {

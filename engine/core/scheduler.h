@@ -3,6 +3,8 @@
 // Rules:
 // - The due time is the clock at registration plus the delay (one-shot) or period (repeating).
 //   After a repeating timer runs, its next due time is its last due time plus its period.
+//   A negative or NaN period is 0; one beyond 1e9 s is capped there. An empty callback
+//   registers nothing.
 // - A timer never runs in the callback or the pass in which it was registered.
 // - Registering a registered timer changes only its period: a repeating timer's next due time
 //   becomes its last due time (or registration time) plus the new period. If that time has
@@ -14,7 +16,8 @@
 // Storage: timers are listed per target, so a lookup walks only that target's timers and a
 // target's teardown touches only its own. Records are reused, and a callback is called where it
 // is stored: a record cancelled or run out during a pass is reused only after the pass, so a
-// callback may cancel or register its own timer. Steady play allocates nothing here.
+// callback may cancel or register its own timer. Steady play allocates nothing here once each
+// target has registered its first timer.
 #pragma once
 
 #include <cstdint>

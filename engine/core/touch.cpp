@@ -31,6 +31,7 @@ void TouchDispatcher::removeAll(const Node* owner) {
 void TouchDispatcher::resetClaims() {
     claims_.clear();
     fingers_.clear();
+    ++resets_;
 }
 
 void TouchDispatcher::collect() {
@@ -105,7 +106,10 @@ void TouchDispatcher::dispatch(Node& scene, TouchPhase phase, int id, Vec2 locat
                 Touch touch;
                 bool claimed = false;
             } offer{l, Touch{id, location, location, location}};
+            const std::uint64_t resets = resets_;
             call([&offer] { offer.claimed = offer.listener->began(offer.touch); });
+            // A fade asked for by this listener: from now on no listener hears the touch.
+            if (resets_ != resets) break;
             if (offer.claimed && l->owner) {
                 claims_.push_back({id, l});
                 if (l->swallow) break;

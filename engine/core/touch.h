@@ -81,6 +81,7 @@ class TouchDispatcher {
     std::vector<Child> children_;
     Dispatch dispatch_;
     int depth_ = 0;
+    std::uint64_t resets_ = 0;  // counts resetClaims(): a fade asked for during a dispatch
 };
 
 }  // namespace eng

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -409,6 +410,20 @@ INSTANTIATE_TEST_SUITE_P(Cases, TimerOrder,
                                                      },
                                                      {"a", "b"}}),
                          [](const auto& info) { return std::string(info.param.label); });
+
+// Periods a caller may compute wrongly: none may make a timer run every frame or overflow the
+// clock, and an empty callback is never called.
+TEST_F(TimerTest, OddPeriodsAndEmptyCallbacks) {
+    layer->every("huge", record("huge"), 1e30);
+    layer->every("inf", record("inf"), std::numeric_limits<double>::infinity());
+    layer->every("nan", record("nan"), std::numeric_limits<double>::quiet_NaN());
+    layer->once("empty", eng::TimerCallback{}, 0);
+    EXPECT_FALSE(layer->isScheduled("empty"));
+    runUntil(50'000);
+    EXPECT_TRUE(timesOf("huge").empty());
+    EXPECT_TRUE(timesOf("inf").empty());
+    EXPECT_EQ(timesOf("nan"), (std::vector<eng::Micros>{10'000, 20'000, 30'000, 40'000, 50'000}));
+}
 
 TEST_F(TimerTest, SameNameOnTwoTargetsAreTwoTimers) {
     auto* other = layer->addChild(std::make_unique<eng::Node>());

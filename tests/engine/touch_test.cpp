@@ -228,6 +228,21 @@ INSTANTIATE_TEST_SUITE_P(
                       NestedCase{"BRaised", true, {"b1", "b", "a2", "a", "a1", "layer", "c"}}),
     [](const auto& info) { return std::string(info.param.label); });
 
+// From a fade's request on no touch is delivered: not even to the listeners after the one that
+// asked for it, in the same touch.
+TEST_F(TouchTest, AFadeAskedForByAListenerEndsTheTouchThere) {
+    auto* top = layer->addChild(std::make_unique<eng::Node>(), 1);
+    listen(layer, "layer");
+    eng::TouchListener* asker = listen(top, "top");
+    asker->began = [this](eng::Touch& t) {
+        seen.push_back("top began " + std::to_string(t.id));
+        engine().scenes().replaceWithFade(std::make_unique<eng::Scene>(), 1.0);
+        return false;
+    };
+    tap(10, 10);
+    EXPECT_EQ(seen, (std::vector<std::string>{"top began 0"}));
+}
+
 TEST_F(TouchTest, AListenerThatDeclinesDoesNotSwallow) {
     auto* top = layer->addChild(std::make_unique<eng::Node>(), 1);
     listen(layer, "layer");
