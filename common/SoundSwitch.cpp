@@ -6,18 +6,21 @@
 
 namespace common {
 
-void switchSound(const std::function<void(bool soundOn)>& show) {
+void switchSound(ShowState when, const std::function<void(bool soundOn)>& show) {
     eng::AudioPlayer& audio = eng::Engine::current().audio();
+    const bool first = when == ShowState::BeforeVolume;
     if (MUSIC == 1) {
         playEffect("Otherbutton.mp3");
         MUSIC = 0;
-        show(false);
+        if (first) show(false);
         audio.setMusicVolume(0);
         audio.stopAllEffects();
+        if (!first) show(false);
     } else if (MUSIC == 0) {
         MUSIC = 1;
-        show(true);
+        if (first) show(true);
         audio.setMusicVolume(1.0f);
+        if (!first) show(true);
     }
 }
 

@@ -312,11 +312,10 @@ void Kiss::Heart_Particls(float) {
     // the others go, so a kiss that runs on for the life of the scene neither grows it nor
     // allocates.
     const int pupil = kit_.round.touchedPupil;
-    heartParticles_ = eng::ParticleEffect::startBurst(kit_.layer, "Heart.plist", 6);
-    heartParticles_->setName("heartParticles");
-    heartParticles_->setScale(kit_.sx, kit_.sy);
-    heartParticles_->setPosition(kit_.isGirl(pupil) ? kit_.room->girl(pupil)->position()
-                                                    : eng::Vec2{});
+    eng::ParticleEffect* burst = eng::ParticleEffect::startBurst(kit_.layer, "Heart.plist", 6);
+    burst->setName("heartParticles");
+    burst->setScale(kit_.sx, kit_.sy);
+    burst->setPosition(kit_.isGirl(pupil) ? kit_.room->girl(pupil)->position() : eng::Vec2{});
 }
 
 void Kiss::Kiss_Sound(float) {

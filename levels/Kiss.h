@@ -87,7 +87,6 @@ class Kiss {
     eng::ProgressIndicator* redBar_ = nullptr;
     eng::Sprite* levelBarFrame_ = nullptr;
     eng::ProgressIndicator* levelBar_ = nullptr;
-    eng::Node* heartParticles_ = nullptr;  // the newest heart burst
 };
 
 }  // namespace level

@@ -39,10 +39,6 @@ std::span<const LevelEntry> levels() {
     return kLevels;
 }
 
-std::unique_ptr<eng::Scene> createLevelScene(int number) {
-    return kLevels[static_cast<std::size_t>(number - 1)].createScene();
-}
-
 bool isLastLevel(int number) {
     return number == kLevelCount;
 }

@@ -17,8 +17,6 @@ struct LevelEntry {
 inline constexpr int kLevelCount = 10;
 
 std::span<const LevelEntry> levels();
-// The scene of level `number` (1 to kLevelCount).
-std::unique_ptr<eng::Scene> createLevelScene(int number);
 bool isLastLevel(int number);
 
 }  // namespace level

@@ -69,7 +69,7 @@ void PauseMenu::Resume_Method() {
 }
 
 void PauseMenu::Sound_Method() {
-    common::switchSound([this](bool on) {
+    common::switchSound(common::ShowState::BeforeVolume, [this](bool on) {
         const char* picture = on ? "Pause_sound.png" : "Pause_mute.png";
         soundItem_->setSelectedPicture(picture);
         soundItem_->setNormalPicture(picture);

@@ -140,8 +140,9 @@ bool Home_Screen::Touch_Began(eng::Touch& touch) {
 
     // The three tests are independent: a touch inside two boxes acts twice.
     if (common::hits(*soundToggle, p)) {
-        common::switchSound(
-            [this](bool on) { soundToggle->setPicture(on ? "sound1.png" : "mute.png"); });
+        common::switchSound(common::ShowState::AfterVolume, [this](bool on) {
+            soundToggle->setPicture(on ? "sound1.png" : "mute.png");
+        });
     }
     if (common::hits(*playButton, p)) {
         playEffect("playbtn.mp3");
