@@ -2,8 +2,6 @@
 
 #include <CLI/CLI.hpp>
 
-#include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <ostream>
@@ -28,18 +26,6 @@ class OneLineFormatter : public CLI::Formatter {
         return opt->get_type_size() == 0 ? std::string{} : " " + opt->get_type_name();
     }
 };
-
-// A number of seconds or a factor: finite, written whole (no blanks around it).
-bool readNumber(const std::string& text, double& out) {
-    if (text.empty() || std::isspace(static_cast<unsigned char>(text.front()))) return false;
-    std::size_t used = 0;
-    try {
-        out = std::stod(text, &used);
-    } catch (const std::exception&) {
-        return false;
-    }
-    return used == text.size() && std::isfinite(out);
-}
 
 }  // namespace
 
@@ -113,7 +99,8 @@ std::optional<int> parseCommandLine(int argc, const char* const* argv, CommandLi
     double number = 0;
     // Given, even empty: an empty value is refused like any other that is not a number.
     if (scaleOption->count() > 0) {
-        if (!readNumber(scale, number) || number < eng::kMinWindowScale || number > kMaxScale) {
+        if (!eng::parseNumber(scale, number) || number < eng::kMinWindowScale ||
+            number > kMaxScale) {
             char range[64];
             std::snprintf(range, sizeof range, "from %g to %g", double{eng::kMinWindowScale},
                           double{kMaxScale});
@@ -122,12 +109,8 @@ std::optional<int> parseCommandLine(int argc, const char* const* argv, CommandLi
         line.scale = static_cast<float>(number);
     }
     if (dt->count() > 0) {
-        // Digits only: no sign, no blanks, no fraction.
-        const bool digits = !dtMs.empty() && dtMs.size() <= 4 &&
-                            std::all_of(dtMs.begin(), dtMs.end(),
-                                        [](unsigned char c) { return std::isdigit(c) != 0; });
-        const long ms = digits ? std::stol(dtMs) : 0;
-        if (ms < 1 || ms > 1000) {
+        long ms = 0;
+        if (!eng::parseNumber(dtMs, ms) || ms < 1 || ms > 1000) {
             return refuse("--dt-ms needs a whole number of milliseconds from 1 to 1000");
         }
         line.frameStep = ms * 1000;
@@ -135,7 +118,7 @@ std::optional<int> parseCommandLine(int argc, const char* const* argv, CommandLi
     if (!shot.empty()) {
         // At most the longest time a script line may name, so the period converts to clock units
         // without overflow.
-        if (!readNumber(shot[0], number) || number <= 0 || number > eng::kMaxScriptSeconds) {
+        if (!eng::parseNumber(shot[0], number) || number <= 0 || number > eng::kMaxScriptSeconds) {
             return refuse("--screenshot-every needs SECONDS above 0 and at most " +
                           eng::formatNumber(eng::kMaxScriptSeconds) + ", then DIR");
         }

@@ -15,20 +15,6 @@
 
 namespace eng {
 
-namespace {
-
-// The whole word as a finite number: no blanks, no trailing text.
-template <typename T>
-bool parseNumber(std::string_view text, T& v) {
-    const char* end = text.data() + text.size();
-    const auto [ptr, ec] = std::from_chars(text.data(), end, v);
-    if (ec != std::errc{} || ptr != end) return false;
-    if constexpr (std::is_floating_point_v<T>) return std::isfinite(v);
-    return true;
-}
-
-}  // namespace
-
 bool parsePreset(const std::string& text, bool& isBool, int& value) {
     if (text == "true" || text == "false") {
         isBool = true;

@@ -1,10 +1,14 @@
 // The scripted runner: plays an application on the virtual clock and prints its trace.
 #pragma once
 
+#include <charconv>
+#include <cmath>
 #include <functional>
 #include <iosfwd>
 #include <string>
 #include <string_view>
+#include <system_error>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -47,6 +51,16 @@ void applyPresets(SettingsStore& store, const std::vector<Preset>& presets);
 
 // The longest time an `at` or `wait` line may name: a day of game time. Longer (or not a finite
 // number) is a script error, so no time overflows the clock and no run goes on for ever.
+// The whole word as a finite number: no blanks, no sign but a minus, no trailing text.
+template <typename T>
+bool parseNumber(std::string_view text, T& v) {
+    const char* end = text.data() + text.size();
+    const auto [ptr, ec] = std::from_chars(text.data(), end, v);
+    if (ec != std::errc{} || ptr != end) return false;
+    if constexpr (std::is_floating_point_v<T>) return std::isfinite(v);
+    return true;
+}
+
 inline constexpr double kMaxScriptSeconds = 86'400;
 
 // One script line, parsed.
