@@ -52,9 +52,7 @@ std::vector<Node*> Node::sortedChildren() const {
     v.reserve(children_.size());
     for (const auto& c : children_)
         v.push_back(c.get());
-    std::stable_sort(v.begin(), v.end(), [](const Node* a, const Node* b) {
-        return a->localZ_ != b->localZ_ ? a->localZ_ < b->localZ_ : a->arrival_ < b->arrival_;
-    });
+    std::sort(v.begin(), v.end(), &Node::drawsBefore);
     return v;
 }
 
@@ -175,12 +173,7 @@ void Node::visit(Renderer& renderer, const Affine& parentToWorld) const {
     const std::size_t begin = order.size();
     for (const auto& c : children_)
         order.push_back(c.get());
-    // Arrival ranks are unique, so this in-place sort gives the stable (z, arrival) order.
-    std::sort(order.begin() + static_cast<std::ptrdiff_t>(begin), order.end(),
-              [](const Node* a, const Node* b) {
-                  return a->localZ_ != b->localZ_ ? a->localZ_ < b->localZ_
-                                                  : a->arrival_ < b->arrival_;
-              });
+    std::sort(order.begin() + static_cast<std::ptrdiff_t>(begin), order.end(), &Node::drawsBefore);
     const std::size_t end = order.size();
     // By index: the children's visits grow the list behind this range.
     std::size_t i = begin;

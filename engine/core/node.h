@@ -44,7 +44,11 @@ class Node {
     void removeFromParent();
     Node* parent() const { return parent_; }
     const std::vector<std::unique_ptr<Node>>& children() const { return children_; }
-    // Children sorted by (z, arrival): the draw order.
+    // The draw order of siblings: by z, then by arrival (unique, so the order is total).
+    static bool drawsBefore(const Node* a, const Node* b) {
+        return a->localZ_ != b->localZ_ ? a->localZ_ < b->localZ_ : a->arrival_ < b->arrival_;
+    }
+    // Children in draw order.
     std::vector<Node*> sortedChildren() const;
     Node* root();
     Node* findChild(std::string_view name) const;

@@ -53,7 +53,7 @@ void TouchDispatcher::inDrawOrder(Node& scene, std::vector<TouchListener*>& orde
         for (const auto& c : node.children())
             children_.push_back({c->localZ(), c->arrival(), c.get()});
         const std::size_t end = children_.size();
-        // Sorted on copied keys, each node read once. Arrival ranks are unique: a total order.
+        // Node::drawsBefore's order, sorted on copied keys so each node is read once.
         std::sort(children_.begin() + static_cast<std::ptrdiff_t>(begin), children_.end(),
                   [](const Child& a, const Child& b) {
                       return a.z != b.z ? a.z < b.z : a.arrival < b.arrival;
