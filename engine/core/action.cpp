@@ -382,8 +382,15 @@ void ActionManager::forget(const Node* target) {
 }
 
 void ActionManager::remove(const Action* action) {
-    for (Running* r : running_) {
-        if (r->target && r->action.get() == action) finish(r);
+    if (!action) return;
+    // Only its node's own actions are looked at.
+    const auto entry = byTarget_.find(action->target());
+    if (entry == byTarget_.end()) return;
+    for (Running* r : entry->second) {
+        if (r->action.get() == action) {
+            finish(r);  // takes it out of this list
+            break;
+        }
     }
     if (!stepping_ && stopped_ > running_.size() / 2) collect();
 }
