@@ -203,7 +203,7 @@ bool Engine::frame(Micros dt) {
     actions_.step(dt);
     stepParticles(dt);
     scheduler_.runPass();
-    scenes_.advanceFade(dt);
+    scenes_.advanceFade();
     return true;
 }
 

@@ -94,7 +94,7 @@ void SceneManager::dispatch(const std::function<void()>& fn) {
     if (depth_ == 0) applyPending();
 }
 
-void SceneManager::advanceFade(Micros) {
+void SceneManager::advanceFade() {
     if (!leaving_) return;
     // Measured on the clock: a fade asked for by a timer (after this frame's clock step) lasts
     // as long as one asked for by a touch (before it).

@@ -93,7 +93,7 @@ class SceneManager {
     void dispatch(const std::function<void()>& fn);
     // Advances a running fade to the clock's reading; at its end (its length after the clock
     // reading of its request) the old scene is destroyed.
-    void advanceFade(Micros dt);
+    void advanceFade();
     // The fade's progress 0..1, or -1 when none runs.
     float fadeProgress() const;
     void render(Renderer& renderer) const;
