@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <optional>
 #include <string>
 
 #include "app/GameApp.h"
@@ -54,13 +55,14 @@ std::unique_ptr<eng::SettingsStore> desktopStore(const eng::RunnerOptions& optio
     }
     std::string path = options.settingsPath;
     if (path.empty()) {
-        if (!host::hasDataHome(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"))) {
+        const std::optional<std::string> usual = eng::FileStore::defaultPath();
+        if (!usual) {
             std::fprintf(stderr,
                          "mistletoe: neither XDG_DATA_HOME nor HOME is set, so the progress has "
                          "no place; name its file with --settings FILE\n");
             return nullptr;
         }
-        path = eng::FileStore::defaultPath();
+        path = *usual;
     }
     auto store = std::make_unique<eng::FileStore>(path);
     eng::applyPresets(*store, presets);

@@ -28,8 +28,4 @@ std::optional<fs::path> findResourceFolder(const fs::path& binDir,
     return std::nullopt;
 }
 
-bool hasDataHome(const char* xdgDataHome, const char* home) {
-    return (xdgDataHome && *xdgDataHome == '/') || (home && *home);
-}
-
 }  // namespace host

@@ -25,8 +25,4 @@ std::vector<std::filesystem::path> resourceCandidates(const std::filesystem::pat
 std::optional<std::filesystem::path> findResourceFolder(const std::filesystem::path& binDir,
                                                         const std::string& installedRelative);
 
-// Whether the desktop store has a home for its file: XDG_DATA_HOME as an absolute path, or a
-// non-empty HOME (the store's own rule). Without one it would write below the working folder.
-bool hasDataHome(const char* xdgDataHome, const char* home);
-
 }  // namespace host

@@ -61,14 +61,14 @@ void FileStore::setInt(std::string_view key, int value) {
     MemoryStore::setInt(key, value);
 }
 
-std::string FileStore::defaultPath() {
+std::optional<std::string> FileStore::defaultPath() {
     fs::path base;
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg == '/') {
         base = xdg;
     } else if (const char* home = std::getenv("HOME"); home && *home) {
         base = fs::path(home) / ".local" / "share";
     } else {
-        base = ".";
+        return std::nullopt;
     }
     return (base / "mistletoe" / "settings.xml").string();
 }

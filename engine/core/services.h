@@ -3,6 +3,7 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -71,9 +72,9 @@ class FileStore : public MemoryStore {
     void setInt(std::string_view key, int value) override;
     bool flush() override;
     const std::string& path() const { return path_; }
-    // The default place: $XDG_DATA_HOME/mistletoe/settings.xml, else
-    // ~/.local/share/mistletoe/settings.xml.
-    static std::string defaultPath();
+    // The default place: $XDG_DATA_HOME/mistletoe/settings.xml (an absolute XDG_DATA_HOME),
+    // else ~/.local/share/mistletoe/settings.xml (a non-empty HOME); nothing without either.
+    static std::optional<std::string> defaultPath();
     // Test hook: fail a flush after the temporary file is written, before the rename; the
     // temporary is removed, as for any failed save.
     void failBeforeRenameForTest(bool on) { failBeforeRename_ = on; }

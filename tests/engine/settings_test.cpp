@@ -430,16 +430,22 @@ class EnvVar {
     std::optional<std::string> old_;
 };
 
+// An absolute XDG_DATA_HOME, else a non-empty HOME; without either there is no usual place
+// (and the store would otherwise write below the working folder).
 TEST(SettingsPath, DataHomeElseHomeLocalShare) {
     struct Case {
         std::optional<std::string> xdg, home;
-        std::string expected;
+        std::optional<std::string> expected;
     };
     const Case cases[] = {
         {"/x/data", "/home/u", "/x/data/mistletoe/settings.xml"},
+        {"/x/data", std::nullopt, "/x/data/mistletoe/settings.xml"},
         {std::nullopt, "/home/u", "/home/u/.local/share/mistletoe/settings.xml"},
         {"", "/home/u", "/home/u/.local/share/mistletoe/settings.xml"},
         {"relative/data", "/home/u", "/home/u/.local/share/mistletoe/settings.xml"},
+        {std::nullopt, std::nullopt, std::nullopt},
+        {"", "", std::nullopt},
+        {"relative/data", std::nullopt, std::nullopt},
     };
     for (const Case& c : cases) {
         EnvVar xdg("XDG_DATA_HOME", c.xdg);

@@ -80,25 +80,4 @@ TEST_P(Layout, OneRuleFindsTheFolder) {
 INSTANTIATE_TEST_SUITE_P(Table, Layout, ::testing::ValuesIn(kLayouts),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST(DataHome, AnAbsoluteXdgDataHomeOrAHome) {
-    struct Case {
-        const char* xdg;
-        const char* home;
-        bool known;
-    };
-    const Case cases[] = {
-        {"/x/data", nullptr, true},
-        {nullptr, "/home/u", true},
-        {"/x/data", "/home/u", true},
-        {nullptr, nullptr, false},
-        {"", "", false},
-        {"relative", nullptr, false},
-        {"relative", "/home/u", true},
-    };
-    for (const Case& c : cases) {
-        EXPECT_EQ(host::hasDataHome(c.xdg, c.home), c.known)
-            << (c.xdg ? c.xdg : "(unset)") << " " << (c.home ? c.home : "(unset)");
-    }
-}
-
 }  // namespace
