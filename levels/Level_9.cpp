@@ -7,8 +7,6 @@ using namespace level;
 
 namespace {
 
-constexpr Pt kSeat{387, 161};
-
 // clang-format off
 constexpr Pt kGifts[]   = {{62, 638}};
 constexpr Pt kPcs[]     = {{121, 417}, {384, 362}, {644, 413}, {127, 130}, {405, 170}, {653, 141}};
@@ -30,29 +28,6 @@ constexpr Girl kGirls[] = {
     {"girl2", "Chacter_Girl1_1.png", {668, 127}, "Chacter_Girl1_%d.png", 1.8f,    kAtOnce},
     {"girl3", "Chacter_Girl2_1.png", {124, 118}, "Chacter_Girl2_%d.png", 1.5f,    kAtOnce},
     {"girl4", "Chacter_Girl3_1.png", {392, 357}, "Chacter_Girl3_%d.png", 2.0f,    kAtOnce},
-};
-
-constexpr Move kApproach1[] = {moveTo({523, 83}, 0.1f), moveToGirl(0.3f)};
-constexpr Move kBack1[]     = {moveTo({523, 83}, 0.1f), moveTo(kSeat, 0.3f)};
-constexpr Move kApproach2[] = {moveToGirl(0.5f)};
-constexpr Move kBack2[]     = {moveTo(kSeat, 0.1f)};
-constexpr Move kApproach4[] = {moveTo({271, 95}, 0.1f), moveTo({245, 253}, 0.3f), moveToGirl(0.5f)};
-constexpr Move kBack4[]     = {moveTo({245, 253}, 0.1f), moveTo({271, 95}, 0.2f), moveTo(kSeat, 0.3f)};
-constexpr Walk kWalks[] = {
-    {kApproach1, kBack1},  // girl 1
-    {kApproach2, kBack2},  // girl 2
-    {kApproach2, kBack2},  // girl 3
-    {kApproach4, kBack4},  // girl 4
-};
-
-constexpr Pt kKissBarPoints[] = {{630, 492}, {660, 220}, {111, 214}, {392, 450}};
-
-constexpr Look kLooks[] = {
-    // side beam  sight line  length  beam growth  turn back
-    { -60,        -40,        2.0f,   {1, 1.1f},   2},     // girl 1
-    { -50,        -30,        2.0f,   {1, 1.1f},   2},     // girl 2
-    {   0,         20,        2.0f,   {1, 1.1f},   2},     // girl 3
-    { -20,        -10,        1.5f,   {1, 1},      1.5f},  // girl 4
 };
 
 constexpr StagePlan kPlans[] = {
@@ -77,7 +52,8 @@ constexpr PrincipalCatch kCatches[] = {
 
 // clang-format on
 
-static_assert(onePerGirl(kGirls, kWalks, kKissBarPoints, kLooks, kPlans, kCatches));
+static_assert(onePerGirl(kGirls, shared::eightAndNine::kWalks, shared::eightAndNine::kKissBarPoints,
+                         shared::eightAndNine::kLooks, kPlans, kCatches));
 
 const Principal kPrincipal = [] {
     Principal p;
@@ -98,12 +74,12 @@ const LevelData kLevel9 = [] {
     d.backgroundPicture = "Level_9_BG.png";
     d.decorations = kDecorations;
     d.girls = kGirls;
-    d.walks = kWalks;
-    d.kissBarPoints = kKissBarPoints;
-    d.looks = kLooks;
+    d.walks = shared::eightAndNine::kWalks;
+    d.kissBarPoints = shared::eightAndNine::kKissBarPoints;
+    d.looks = shared::eightAndNine::kLooks;
     d.plans = kPlans;
     d.boys = kBoys;
-    d.seat = kSeat;
+    d.seat = shared::eightAndNine::kSeat;
     d.startOrder = shared::kFourGirlsStart;
 
     d.notLookingPicture = "Teacher4_1.png";

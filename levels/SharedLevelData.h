@@ -47,6 +47,33 @@ inline constexpr StartStep kFiveGirlsStart[] = {
     {StartKind::PlayerIdle, 0},  // Char5_Animation: the player's boy
     {StartKind::GirlIdle, 4},    // Char6_Animation: girl 5
 };
+// Levels 8 and 9 seat the player's boy and their four girls alike: one seat, the same walks,
+// kiss-bar points and looks.
+namespace eightAndNine {
+inline constexpr Pt kSeat{387, 161};
+inline constexpr Move kApproach1[] = {moveTo({523, 83}, 0.1f), moveToGirl(0.3f)};
+inline constexpr Move kBack1[]     = {moveTo({523, 83}, 0.1f), moveTo(kSeat, 0.3f)};
+inline constexpr Move kApproach2[] = {moveToGirl(0.5f)};
+inline constexpr Move kBack2[]     = {moveTo(kSeat, 0.1f)};
+inline constexpr Move kApproach4[] = {moveTo({271, 95}, 0.1f), moveTo({245, 253}, 0.3f), moveToGirl(0.5f)};
+inline constexpr Move kBack4[]     = {moveTo({245, 253}, 0.1f), moveTo({271, 95}, 0.2f), moveTo(kSeat, 0.3f)};
+inline constexpr Walk kWalks[] = {
+    {kApproach1, kBack1},  // girl 1
+    {kApproach2, kBack2},  // girl 2
+    {kApproach2, kBack2},  // girl 3
+    {kApproach4, kBack4},  // girl 4
+};
+
+inline constexpr Pt kKissBarPoints[] = {{630, 492}, {660, 220}, {111, 214}, {392, 450}};
+
+inline constexpr Look kLooks[] = {
+    // side beam  sight line  length  beam growth  turn back
+    { -60,        -40,        2.0f,   {1, 1.1f},   2},     // girl 1
+    { -50,        -30,        2.0f,   {1, 1.1f},   2},     // girl 2
+    {   0,         20,        2.0f,   {1, 1.1f},   2},     // girl 3
+    { -20,        -10,        1.5f,   {1, 1},      1.5f},  // girl 4
+};
+}  // namespace eightAndNine
 // clang-format on
 
 // The table of a level with the principal, before its own values: the sight line narrows at
