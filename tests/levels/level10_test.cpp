@@ -17,9 +17,6 @@ namespace {
 class Level10 : public LevelTest {
   protected:
     void SetUp() override { start(&Level_10::createScene); }
-    eng::Vec2 girl(int k) const {
-        return centre(level().room().girls()[static_cast<std::size_t>(k - 1)]);
-    }
     std::string state(const std::string& field) const {
         eng::StateFields fields;
         level().describeState(fields);
@@ -31,11 +28,7 @@ class Level10 : public LevelTest {
 };
 
 TEST_F(Level10, BuildsTheClassroomAndTheShutDoorInDrawOrder) {
-    std::vector<std::string> paths;
-    for (const std::string& line : eng::dumpScene(*engine().scenes().runningScene())) {
-        const std::string path = line.substr(5, line.find(' ', 5) - 5);
-        if (path.find('/') == std::string::npos) paths.push_back(path);
-    }
+    const std::vector<std::string> paths = topLevelPaths();
     const std::vector<std::string> expected = {
         "background",      "drawingBoards.1", "drawingBoards.2", "drawingBoards.3",
         "drawingBoards.4", "drawingBoards.5", "drawingBoards.6", "kissBarFrame",

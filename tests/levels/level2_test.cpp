@@ -13,9 +13,6 @@ namespace {
 class Level2 : public LevelTest {
   protected:
     void SetUp() override { start(&Level_2::createScene); }
-    eng::Vec2 girl(int k) const {
-        return centre(level().room().girls()[static_cast<std::size_t>(k - 1)]);
-    }
     std::string stageDone() const {
         eng::StateFields fields;
         level().describeState(fields);

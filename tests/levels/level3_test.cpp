@@ -14,9 +14,6 @@ namespace {
 class Level3 : public LevelTest {
   protected:
     void SetUp() override { start(&Level_3::createScene); }
-    eng::Vec2 girl(int k) const {
-        return centre(level().room().girls()[static_cast<std::size_t>(k - 1)]);
-    }
     std::string state(const std::string& field) const {
         eng::StateFields fields;
         level().describeState(fields);
@@ -32,11 +29,7 @@ class Level3 : public LevelTest {
 };
 
 TEST_F(Level3, BuildsTheClassroomInDrawOrder) {
-    std::vector<std::string> paths;
-    for (const std::string& line : eng::dumpScene(*engine().scenes().runningScene())) {
-        const std::string path = line.substr(5, line.find(' ', 5) - 5);
-        if (path.find('/') == std::string::npos) paths.push_back(path);
-    }
+    const std::vector<std::string> paths = topLevelPaths();
     const std::vector<std::string> expected = {"background",    "christmasDecoration",
                                                "benches.1",     "benches.2",
                                                "benches.3",     "benches.4",

@@ -17,9 +17,6 @@ namespace {
 class Level4 : public LevelTest {
   protected:
     void SetUp() override { start(&Level_4::createScene); }
-    eng::Vec2 girl(int k) const {
-        return centre(level().room().girls()[static_cast<std::size_t>(k - 1)]);
-    }
     std::string stageDone() const {
         eng::StateFields fields;
         level().describeState(fields);
@@ -31,11 +28,7 @@ class Level4 : public LevelTest {
 };
 
 TEST_F(Level4, BuildsTheClassroomWithItsDoorAfterTheTeacher) {
-    std::vector<std::string> paths;
-    for (const std::string& line : eng::dumpScene(*engine().scenes().runningScene())) {
-        const std::string path = line.substr(5, line.find(' ', 5) - 5);
-        if (path.find('/') == std::string::npos) paths.push_back(path);
-    }
+    const std::vector<std::string> paths = topLevelPaths();
     const std::vector<std::string> expected = {
         "background",    "giftsSprite",   "boardBell",      "benches.1",      "benches.2",
         "benches.3",     "benches.4",     "smallBenches.1", "smallBenches.2", "giftBenches.1",

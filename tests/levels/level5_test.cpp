@@ -18,9 +18,6 @@ namespace {
 // Helpers for the four-girl classrooms.
 class FourGirls : public LevelTest {
   protected:
-    eng::Vec2 girl(int k) const {
-        return centre(level().room().girls()[static_cast<std::size_t>(k - 1)]);
-    }
     std::string stageDone() const {
         eng::StateFields fields;
         level().describeState(fields);
@@ -219,11 +216,7 @@ class Level5 : public FourGirls {
 };
 
 TEST_F(Level5, BuildsTheClassroomInDrawOrder) {
-    std::vector<std::string> paths;
-    for (const std::string& line : eng::dumpScene(*engine().scenes().runningScene())) {
-        const std::string path = line.substr(5, line.find(' ', 5) - 5);
-        if (path.find('/') == std::string::npos) paths.push_back(path);
-    }
+    const std::vector<std::string> paths = topLevelPaths();
     const std::vector<std::string> expected = {
         "background",    "treeLeft",      "treeRight",     "stars.1",       "stars.2",
         "stars.3",       "stars.4",       "stars.5",       "stars.6",       "stars.7",

@@ -14,17 +14,10 @@ namespace {
 class Level6 : public LevelTest {
   protected:
     void SetUp() override { start(&Level_6::createScene); }
-    eng::Vec2 girl(int k) const {
-        return centre(level().room().girls()[static_cast<std::size_t>(k - 1)]);
-    }
 };
 
 TEST_F(Level6, BuildsTheClassroomInDrawOrder) {
-    std::vector<std::string> paths;
-    for (const std::string& line : eng::dumpScene(*engine().scenes().runningScene())) {
-        const std::string path = line.substr(5, line.find(' ', 5) - 5);
-        if (path.find('/') == std::string::npos) paths.push_back(path);
-    }
+    const std::vector<std::string> paths = topLevelPaths();
     const std::vector<std::string> expected = {"background",
                                                "treeOverlay",
                                                "drawingBoards.1",

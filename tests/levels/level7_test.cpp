@@ -19,9 +19,6 @@ namespace {
 
 class DoorLevel : public LevelTest {
   protected:
-    eng::Vec2 girl(int k) const {
-        return centre(level().room().girls()[static_cast<std::size_t>(k - 1)]);
-    }
     eng::Vec2 boy() const { return centre(level().room().boys().front()); }
     static eng::Vec2 item(const level::PanelEntry& e) {
         return centre(e.item) + e.menu->position();
@@ -80,11 +77,7 @@ class DoorVisits : public DoorLevel, public ::testing::WithParamInterface<LevelC
 };
 
 TEST_P(DoorVisits, BuildsTheDoorShutAfterTheTeacher) {
-    std::vector<std::string> paths;
-    for (const std::string& line : eng::dumpScene(*engine().scenes().runningScene())) {
-        const std::string path = line.substr(5, line.find(' ', 5) - 5);
-        if (path.find('/') == std::string::npos) paths.push_back(path);
-    }
+    const std::vector<std::string> paths = topLevelPaths();
     const auto from = std::find(paths.begin(), paths.end(), "frontBeam");
     ASSERT_NE(from, paths.end());
     EXPECT_THAT(std::vector<std::string>(from, from + 8),
@@ -268,11 +261,7 @@ class Level7 : public DoorLevel {
 };
 
 TEST_F(Level7, BuildsTheClassroomInDrawOrder) {
-    std::vector<std::string> paths;
-    for (const std::string& line : eng::dumpScene(*engine().scenes().runningScene())) {
-        const std::string path = line.substr(5, line.find(' ', 5) - 5);
-        if (path.find('/') == std::string::npos) paths.push_back(path);
-    }
+    const std::vector<std::string> paths = topLevelPaths();
     const std::vector<std::string> expected = {
         "background",    "lightDecoration", "musicStands.1", "musicStands.2", "musicStands.3",
         "musicStands.4", "musicStands.5",   "musicStands.6", "musicStands.7", "kissBarFrame",

@@ -15,17 +15,10 @@ namespace {
 class Level8 : public LevelTest {
   protected:
     void SetUp() override { start(&Level_8::createScene); }
-    eng::Vec2 girl(int k) const {
-        return centre(level().room().girls()[static_cast<std::size_t>(k - 1)]);
-    }
 };
 
 TEST_F(Level8, BuildsTheClassroomInDrawOrder) {
-    std::vector<std::string> paths;
-    for (const std::string& line : eng::dumpScene(*engine().scenes().runningScene())) {
-        const std::string path = line.substr(5, line.find(' ', 5) - 5);
-        if (path.find('/') == std::string::npos) paths.push_back(path);
-    }
+    const std::vector<std::string> paths = topLevelPaths();
     const std::vector<std::string> expected = {
         "background",   "lightDecoration", "leaves.1",      "leaves.2",     "leaves.3",
         "leaves.4",     "tables.1",        "tables.2",      "tables.3",     "tables.4",

@@ -16,9 +16,6 @@ namespace {
 
 class ClassroomTest : public LevelTest {
   protected:
-    eng::Vec2 girl(int k) const {
-        return centre(level().room().girls()[static_cast<std::size_t>(k - 1)]);
-    }
     std::string stageDone() const {
         eng::StateFields fields;
         level().describeState(fields);
@@ -107,11 +104,7 @@ class Level9 : public ClassroomTest {
 };
 
 TEST_F(Level9, BuildsTheClassroomAndTheShutDoorInDrawOrder) {
-    std::vector<std::string> paths;
-    for (const std::string& line : eng::dumpScene(*engine().scenes().runningScene())) {
-        const std::string path = line.substr(5, line.find(' ', 5) - 5);
-        if (path.find('/') == std::string::npos) paths.push_back(path);
-    }
+    const std::vector<std::string> paths = topLevelPaths();
     const std::vector<std::string> expected = {
         "background",    "giftsSprite", "pcs.1",       "pcs.2",         "pcs.3",
         "pcs.4",         "pcs.5",       "pcs.6",       "pcGifts.1",     "pcGifts.2",

@@ -48,6 +48,19 @@ void LevelTest::TearDown() {
     engine_.reset();
 }
 
+eng::Vec2 LevelTest::girl(int k) const {
+    return centre(level().room().girls()[static_cast<std::size_t>(k - 1)]);
+}
+
+std::vector<std::string> LevelTest::topLevelPaths() const {
+    std::vector<std::string> paths;
+    for (const std::string& line : eng::dumpScene(*engine().scenes().runningScene())) {
+        const std::string path = line.substr(5, line.find(' ', 5) - 5);
+        if (path.find('/') == std::string::npos) paths.push_back(path);
+    }
+    return paths;
+}
+
 level::Kiss::State& LevelTest::kissState() const {
     return LevelInspector::kiss(level());
 }

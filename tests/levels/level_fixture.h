@@ -43,6 +43,10 @@ class LevelTest : public ::testing::Test {
     void tap(eng::Vec2 p);
     // The centre of a node, in layer coordinates.
     static eng::Vec2 centre(const eng::Node* node);
+    // The centre of girl k (1 to N).
+    eng::Vec2 girl(int k) const;
+    // The `dump` paths of the layer's own children (no deeper nodes), in draw order.
+    std::vector<std::string> topLevelPaths() const;
 
     // Trace lines from `from` on, without the time stamps' "T " prefix when `bare`.
     std::vector<std::string> traceFrom(std::size_t from, bool bare = false) const;

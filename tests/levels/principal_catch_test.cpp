@@ -67,9 +67,6 @@ const DoorLevel kDoorLevels[] = {
 class PrincipalCatch : public LevelTest, public ::testing::WithParamInterface<DoorLevel> {
   protected:
     void SetUp() override { start(GetParam().createScene); }
-    eng::Vec2 girl(int k) const {
-        return centre(level().room().girls()[static_cast<std::size_t>(k - 1)]);
-    }
     std::string kissBarAt(int k) const {
         const level::Pt p = level().data().kissBarPoints[static_cast<std::size_t>(k - 1)];
         return "pos=" + eng::formatNumber(p.x) + "," + eng::formatNumber(p.y) + " ";

@@ -40,9 +40,6 @@ const LevelCase kLevels[] = {
 class BothLevels : public LevelTest, public ::testing::WithParamInterface<LevelCase> {
   protected:
     void SetUp() override { start(GetParam().createScene); }
-    eng::Vec2 girl(int k) const {
-        return centre(level().room().girls()[static_cast<std::size_t>(k - 1)]);
-    }
     // The centre of a panel item, in layer coordinates.
     static eng::Vec2 item(const level::PanelEntry& e) {
         return centre(e.item) + e.menu->position();
