@@ -8,27 +8,10 @@
 
 #include "engine/core/particles.h"
 #include "tests/common/alloc_count.h"
+#include "tests/common/counting_renderer.h"
 #include "tests/engine/support.h"
 
 namespace {
-
-// Counts the particles it is asked to draw, keeping nothing.
-class CountingRenderer : public eng::Renderer {
-  public:
-    void drawPicture(const std::string&, const eng::Affine&, eng::Size, eng::Rect,
-                     std::uint8_t) override {}
-    void drawRadial(const std::string&, const eng::Affine&, eng::Size, float,
-                    std::uint8_t) override {}
-    void drawText(const std::string&, float, const std::string&, const eng::Affine&, eng::Size,
-                  std::uint8_t) override {}
-    void drawParticles(const std::string&, const eng::Affine&,
-                       const std::vector<eng::ParticleQuad>& quads) override {
-        particles += quads.size();
-    }
-    void drawVeil(float) override {}
-
-    std::size_t particles = 0;
-};
 
 class ParticleAllocations : public test::EngineTest {
   protected:
@@ -52,7 +35,7 @@ class ParticleAllocations : public test::EngineTest {
     }
 
     test::NamedLayer* layer;
-    CountingRenderer renderer;
+    test::CountingRenderer renderer;
 };
 
 TEST_F(ParticleAllocations, AHeldKissOfBurstsAllocatesNothingOnceWarm) {
