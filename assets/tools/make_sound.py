@@ -18,9 +18,14 @@ A note is PITCH[:BEATS] (one beat when BEATS is left out): a pitch such as G4, F
 r for a rest, or x for a hit of a pitchless instrument. '|' marks a bar line. Each
 instrument is a few partials; sox renders every partial of a voice as one chain per note,
 and the partials of all voices are then mixed by their gains, normalised and encoded.
+
+Every sound, effect or music, is normalised to the same peak (PEAK): the game plays the
+music and its effects at full volume and the mixer adds them, so the music and two effects
+at once must stay below full scale. One peak for all keeps the balance between them.
 """
 
 import argparse
+import math
 import re
 import shlex
 import subprocess
@@ -28,6 +33,10 @@ import sys
 from pathlib import Path
 
 RATE = 44100
+# The music and two effects at PEAK add up to 0.9 of full scale; the tenth left over is for
+# the MP3 encoder, whose decoded peaks can stray from the peak it was given.
+PEAK = 0.9 / 3
+PEAK_GAIN = ["gain", "-n", "%.2f" % (20 * math.log10(PEAK))]  # -10.46 dBFS
 COMMENT = re.compile(r"(^|\s)#.*")  # '#' after a space; F#4 is a pitch
 
 # instrument: its partials (sox generator, frequency factor, gain, extra effects, envelope).
@@ -149,14 +158,14 @@ def render_tune(path, out, work, sox):
     total = sum(gain for gain, _ in parts)  # weights that add up to 1 cannot clip the mix
     inputs = [word for gain, part in parts for word in ("-v", "%.4f" % (gain / total), str(part))]
     mix = ["-m"] + inputs if len(parts) > 1 else inputs
-    run([sox, "-R"] + mix + ["-C", "128", str(out)] + tune["post"] + ["gain", "-n", "-1"])
+    run([sox, "-R"] + mix + ["-C", "128", str(out)] + tune["post"] + PEAK_GAIN)
 
 
 def render_effect(path, out, work, sox):
     effects = shlex.split(path.read_text(), comments=True)
     raw = work / "effect.wav"
     run([sox, "-R", "-r", str(RATE), "-c", "1", "-n", "-b", "16", str(raw)] + effects)
-    run([sox, "-R", str(raw), "-C", "128", str(out), "gain", "-n", "-1"])
+    run([sox, "-R", str(raw), "-C", "128", str(out)] + PEAK_GAIN)
 
 
 def run(command):

@@ -1,7 +1,8 @@
 // Checks the built resource folder against the lists it is made from: every listed picture
 // is there at its listed size, every listed sound decodes with SDL2_mixer and has its kind's
-// length, the particle descriptions use the particle format and name listed textures, and
-// the font is a TrueType font with its licence beside it.
+// length, the music and any two effects at once stay below full scale, the particle
+// descriptions use the particle format and name listed textures, and the font is a TrueType
+// font with its licence beside it.
 #include <SDL.h>
 #include <SDL_mixer.h>
 #include <gtest/gtest.h>
@@ -10,8 +11,10 @@
 #include <array>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <map>
 #include <optional>
@@ -129,13 +132,23 @@ class Sounds : public ::testing::Test {
         SDL_Quit();
     }
 
-    // Decodes the whole file; its length in seconds, or nothing when it does not decode.
-    static std::optional<double> DecodedSeconds(const fs::path& file) {
+    struct Decoded {
+        double seconds = 0;
+        double peak = 0;  // the largest sample, as a share of full scale
+    };
+
+    // Decodes the whole file as the game does, into the game's device format; nothing when
+    // it does not decode.
+    static std::optional<Decoded> Decode(const fs::path& file) {
         Mix_Chunk* chunk = Mix_LoadWAV(file.c_str());
         if (!chunk) return std::nullopt;
-        const double seconds = chunk->alen / double(kRate * kChannels * sizeof(int16_t));
+        std::vector<int16_t> samples(chunk->alen / sizeof(int16_t));
+        std::memcpy(samples.data(), chunk->abuf, samples.size() * sizeof(int16_t));
         Mix_FreeChunk(chunk);
-        return seconds;
+        int largest = 0;
+        for (const int16_t s : samples)
+            largest = std::max(largest, std::abs(int{s}));
+        return Decoded{double(samples.size()) / (kRate * kChannels), largest / 32768.0};
     }
 };
 
@@ -145,21 +158,46 @@ TEST_F(Sounds, EveryListedSoundDecodesAsMp3WithItsKindsLength) {
     for (const Sound& sound : sounds) {
         SCOPED_TRACE(sound.name);
         const fs::path file = kAssets / sound.name;
-        const auto seconds = DecodedSeconds(file);
-        ASSERT_TRUE(seconds) << Mix_GetError();
+        const auto decoded = Decode(file);
+        ASSERT_TRUE(decoded) << Mix_GetError();
+        const double seconds = decoded->seconds;
         if (sound.kind == "music") {
-            EXPECT_GE(*seconds, 20.0);
-            EXPECT_LE(*seconds, 40.0);
+            EXPECT_GE(seconds, 20.0);
+            EXPECT_LE(seconds, 40.0);
             Mix_Music* music = Mix_LoadMUS(file.c_str());
             ASSERT_NE(music, nullptr) << Mix_GetError();
             EXPECT_EQ(Mix_GetMusicType(music), MUS_MP3);
             Mix_FreeMusic(music);
         } else {
             EXPECT_EQ(sound.kind, "effect");
-            EXPECT_GT(*seconds, 0.02);
-            EXPECT_LT(*seconds, 1.5);
+            EXPECT_GT(seconds, 0.02);
+            EXPECT_LT(seconds, 1.5);
         }
     }
+}
+
+// The game plays the music and its effects at full volume and the mixer adds them, so the
+// music and the two loudest effects sounding at once stay below full scale. The margin is for
+// MP3 decoders that overshoot more than this one.
+TEST_F(Sounds, TheMusicAndAnyTwoEffectsAtOnceStayBelowFullScale) {
+    constexpr double kLimit = 0.95;
+    double music = 0;
+    std::vector<double> effects;
+    std::ostringstream peaks;
+    for (const Sound& sound : ReadSounds()) {
+        const auto decoded = Decode(kAssets / sound.name);
+        ASSERT_TRUE(decoded) << sound.name << ": " << Mix_GetError();
+        peaks << "\n  " << sound.name << ": " << decoded->peak;
+        if (sound.kind == "music") {
+            music = std::max(music, decoded->peak);
+        } else {
+            effects.push_back(decoded->peak);
+        }
+    }
+    ASSERT_GT(music, 0.0) << "no music decoded";
+    ASSERT_GE(effects.size(), 2u);
+    std::sort(effects.begin(), effects.end(), std::greater<>());
+    EXPECT_LT(music + effects[0] + effects[1], kLimit) << "the peaks:" << peaks.str();
 }
 
 // The particle format: every key it knows, with its value element.
