@@ -1,10 +1,24 @@
 # Installs the build tree into PREFIX and checks the installed game: its files in place, its
-# desktop entry valid, its icon at every size, and a kept script played from another folder
-# giving the same trace as the build tree's binary GAME.
-# cmake -DBUILD_DIR=.. -DPREFIX=.. -DGAME=.. -DSCRIPT=.. -DICON_SIZES=16,32 [-DVALIDATE=..] -P
+# desktop entry valid, its icon at every size and as SVG, its AppStream metainfo valid and naming
+# the desktop entry and the project's VERSION as its newest release, its manual page formatting
+# without warnings, and a kept script played from another folder giving the same trace as the
+# build tree's binary GAME. The checkers are the programs of Debian's desktop-file-utils
+# (DESKTOP_VALIDATE), appstream (APPSTREAMCLI), groff-base (GROFF) and librsvg2-bin (RSVG).
+# cmake -DBUILD_DIR=.. -DPREFIX=.. -DGAME=.. -DSCRIPT=.. -DICON_SIZES=16,32 -DVERSION=1.0.0
+#       -DDESKTOP_VALIDATE=.. -DAPPSTREAMCLI=.. -DGROFF=.. -DRSVG=.. -P install_test.cmake
 function(fail)
   message(FATAL_ERROR ${ARGN})
 endfunction()
+
+foreach(checker DESKTOP_VALIDATE:desktop-file-utils APPSTREAMCLI:appstream GROFF:groff-base
+                RSVG:librsvg2-bin)
+  string(REPLACE ":" ";" checker ${checker})
+  list(GET checker 0 variable)
+  list(GET checker 1 package)
+  if(NOT ${variable})
+    fail("${variable} not found: install Debian's ${package} (tools/packages.txt)")
+  endif()
+endforeach()
 
 file(REMOVE_RECURSE ${PREFIX})
 execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${PREFIX}
@@ -15,7 +29,8 @@ endif()
 
 foreach(file bin/mistletoe share/mistletoe/loading_portrait.png share/mistletoe/fonts/arial.ttf
              "share/mistletoe/BG music.mp3" share/mistletoe/Heart.plist
-             share/applications/mistletoe.desktop)
+             share/applications/mistletoe.desktop share/icons/hicolor/scalable/apps/mistletoe.svg
+             share/man/man6/mistletoe.6)
   if(NOT EXISTS ${PREFIX}/${file})
     fail("not installed: ${file}")
   endif()
@@ -50,12 +65,63 @@ foreach(size IN LISTS sizes)
   endif()
 endforeach()
 
-if(VALIDATE)
-  execute_process(COMMAND ${VALIDATE} ${PREFIX}/share/applications/mistletoe.desktop
+execute_process(COMMAND ${DESKTOP_VALIDATE} ${PREFIX}/share/applications/mistletoe.desktop
+                RESULT_VARIABLE status OUTPUT_VARIABLE said ERROR_VARIABLE said)
+if(NOT status EQUAL 0 OR NOT said STREQUAL "")
+  fail("the desktop entry does not validate: ${said}")
+endif()
+
+# The scalable icon is the filled picture, not its template, and draws.
+set(icon ${PREFIX}/share/icons/hicolor/scalable/apps/mistletoe.svg)
+file(READ ${icon} svg)
+if(NOT svg MATCHES "^<svg " OR svg MATCHES "{{")
+  fail("${icon} is no filled SVG picture")
+endif()
+execute_process(COMMAND ${RSVG} --width 48 --height 48 --output ${PREFIX}/icon-48.png ${icon}
+                RESULT_VARIABLE status ERROR_VARIABLE said)
+if(NOT status EQUAL 0)
+  fail("${icon} does not draw: ${said}")
+endif()
+
+# One metainfo file, named after its component's ID, valid on its own and in the installed
+# tree (where its launchable must be an installed desktop entry).
+file(GLOB metainfo ${PREFIX}/share/metainfo/*)
+list(LENGTH metainfo count)
+if(NOT count EQUAL 1)
+  fail("share/metainfo holds ${count} files, not the one metainfo file: ${metainfo}")
+endif()
+get_filename_component(name ${metainfo} NAME)
+file(READ ${metainfo} xml)
+string(REGEX MATCH "<id>([^<]*)</id>" id "${xml}")
+if(NOT name STREQUAL "${CMAKE_MATCH_1}.metainfo.xml")
+  fail("the metainfo file ${name} is not named after its ID '${CMAKE_MATCH_1}'")
+endif()
+if(NOT xml MATCHES "<launchable type=\"desktop-id\">mistletoe.desktop</launchable>")
+  fail("the metainfo names no launchable mistletoe.desktop")
+endif()
+if(NOT xml MATCHES "<content_rating type=\"oars-[0-9.]+\">")
+  fail("the metainfo has no content rating")
+endif()
+if(NOT xml MATCHES "<release version=\"([^\"]*)\" date=\"[0-9]+-[0-9]+-[0-9]+\"")
+  fail("the metainfo has no dated release")
+elseif(NOT CMAKE_MATCH_1 STREQUAL VERSION)
+  fail("the metainfo's newest release is ${CMAKE_MATCH_1}, the project's version ${VERSION}: "
+       "add a <release> for it on top")
+endif()
+foreach(validate "validate;${metainfo}" "validate-tree;${PREFIX}")
+  execute_process(COMMAND ${APPSTREAMCLI} ${validate} --no-net
                   RESULT_VARIABLE status OUTPUT_VARIABLE said ERROR_VARIABLE said)
-  if(NOT status EQUAL 0 OR NOT said STREQUAL "")
-    fail("the desktop entry does not validate: ${said}")
+  if(NOT status EQUAL 0)
+    list(JOIN validate " " command)
+    fail("appstreamcli ${command} --no-net fails: ${said}")
   endif()
+endforeach()
+
+# The manual page formats without a warning.
+execute_process(COMMAND ${GROFF} -man -Tutf8 -ww -z ${PREFIX}/share/man/man6/mistletoe.6
+                RESULT_VARIABLE status OUTPUT_VARIABLE said ERROR_VARIABLE said)
+if(NOT status EQUAL 0 OR NOT said STREQUAL "")
+  fail("the manual page does not format cleanly: ${said}")
 endif()
 
 # Played from the root folder, so nothing is found through the working folder.
