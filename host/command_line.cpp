@@ -49,8 +49,7 @@ std::optional<int> parseCommandLine(int argc, const char* const* argv, CommandLi
     app.add_flag("--headless", line.headless, "Run the scripted runner instead of the window");
     CLI::Option* script =
         app.add_option("--script", line.scriptPath, "Script for the runner (with --headless)")
-            ->type_name("FILE")
-            ->check(CLI::Validator(CLI::ExistingFile).description(""));
+            ->type_name("FILE");
     CLI::Option* dt = app.add_option("--dt-ms", dtMs, "Runner frame step, 1-1000 ms (default 10)")
                           ->type_name("N");
     CLI::Option* shots =

@@ -3,9 +3,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <optional>
+#include <sstream>
 #include <string>
 
 #include "app/GameApp.h"
@@ -92,11 +92,12 @@ int main(int argc, char** argv) {
         GameApp app;
         return eng::runDesktop(app, std::move(desktop));
     }
-    std::ifstream script(line.scriptPath);
-    if (!script) {
-        std::fprintf(stderr, "cannot read script %s\n", line.scriptPath.c_str());
+    std::string text;
+    if (std::string error; !eng::readScriptFile(line.scriptPath, text, error)) {
+        std::fprintf(stderr, "mistletoe: %s\n", error.c_str());
         return kUsageError;
     }
+    std::istringstream script(std::move(text));
 
     // Screenshots draw through the desktop renderer offscreen: no display needed. Text keeps the
     // engine's fixed-width measure, so traces stay the same on every machine.

@@ -3,6 +3,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstddef>
 #include <functional>
 #include <iosfwd>
 #include <string>
@@ -79,6 +80,15 @@ struct ScriptCommand {
 // (times also 0 to kMaxScriptSeconds; coordinates may be negative). Lines after `end` are not
 // read. False, with "LINE: what" in `error`, at the first bad line.
 bool parseScript(std::string_view text, std::vector<ScriptCommand>& out, std::string& error);
+
+// The longest script the runner reads; the kept scripts are a few KB.
+inline constexpr std::size_t kMaxScriptBytes = std::size_t{4} << 20;
+
+// Reads the script file at `path` whole: a regular file of at most kMaxScriptBytes. It is
+// opened without blocking and checked before anything is read, so a fifo or a device is refused
+// at once, never waited on nor read without end. False, with "PATH is not a regular file" (or
+// what else is wrong, in one line) in `error`, otherwise.
+bool readScriptFile(const std::string& path, std::string& text, std::string& error);
 
 // Runs `script` (named `scriptName` in messages) against a new engine and `app`. Trace, dump
 // and state lines go to `out`, errors to `err`. The whole script is read and parsed before the

@@ -60,8 +60,6 @@ const RefusalCase kRefusals[] = {
      {"--headless", "--script", "SCRIPT", "--scale", "2"},
      "--scale sizes the window"},
     {"HeadlessWithoutScript", {"--headless"}, "--headless needs --script FILE"},
-    {"ScriptMissing", {"--headless", "--script", "/nonexistent/game.txt"}, "does not exist"},
-    {"ScriptIsAFolder", {"--headless", "--script", "DIR"}, "directory"},
     {"ScriptWithoutValue", {"--headless", "--script"}, "--script"},
     {"ScaleTooSmall", {"--scale", "0.2"}, "window size factor from 0.375 to 8"},
     {"ScaleTooLarge", {"--scale", "9"}, "window size factor"},
