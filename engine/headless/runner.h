@@ -76,9 +76,15 @@ struct ScriptCommand {
     std::string file;                      // Screenshot
 };
 
+// The start of a script line, or of a word from it, as a message quotes it: at most
+// kExcerptBytes bytes, printable ASCII as it is and any other byte as \xNN, with "..." when the
+// text goes on. A line of megabytes or of binary bytes never reaches the terminal raw.
+inline constexpr std::size_t kExcerptBytes = 40;
+std::string excerpt(std::string_view text);
+
 // Parses a whole script without running it. Numbers are read strictly: the whole word, finite
 // (times also 0 to kMaxScriptSeconds; coordinates may be negative). Lines after `end` are not
-// read. False, with "LINE: what" in `error`, at the first bad line.
+// read. False, with "LINE: what" in `error`, at the first bad line (quoted by excerpt()).
 bool parseScript(std::string_view text, std::vector<ScriptCommand>& out, std::string& error);
 
 // The longest script the runner reads; the kept scripts are a few KB.
