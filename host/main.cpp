@@ -1,5 +1,6 @@
 // The game's one binary: the desktop game, or with --headless --script FILE the scripted runner.
 #include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -72,6 +73,9 @@ std::unique_ptr<eng::SettingsStore> desktopStore(const eng::RunnerOptions& optio
 }  // namespace
 
 int main(int argc, char** argv) {
+    // A save that would pass the file size limit (ulimit -f) then fails with EFBIG and is
+    // reported like any failed save, instead of the signal killing the game in the middle of it.
+    std::signal(SIGXFSZ, SIG_IGN);
     host::CommandLine line;
     if (auto status = host::parseCommandLine(argc, argv, line, std::cout, std::cerr)) {
         return *status;

@@ -1,5 +1,6 @@
 // The game's binary run as a player runs it, in a child process: what it prints and its exit
-// status when it cannot start, the script files it refuses, and its help and version.
+// status when it cannot start, the script files it refuses, a save beyond the file size limit,
+// and its help and version.
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -111,6 +112,14 @@ GameRun runChild(const std::vector<std::string>& args, int guardSeconds, rlim_t 
     return r;
 }
 
+std::string lastLine(const std::string& text) {
+    const std::size_t end = text.find_last_not_of('\n');
+    if (end == std::string::npos) return {};
+    const std::size_t newline = text.rfind('\n', end);
+    const std::size_t start = newline == std::string::npos ? 0 : newline + 1;
+    return text.substr(start, end + 1 - start);
+}
+
 void expectOneLine(const std::string& text, const std::string& says) {
     EXPECT_NE(text.find(says), std::string::npos) << text;
     ASSERT_FALSE(text.empty());
@@ -215,6 +224,33 @@ TEST(Binary, AScriptAsLargeAsTheCapPlays) {
         runChild({"--headless", "--assets", MISTLETOE_ASSET_DIR, "--script", path}, 60);
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_NE(r.out.find("scene-run LoadingScreen"), std::string::npos);
+}
+
+// Under `ulimit -f` a save that would grow a file past the limit fails like any other write,
+// reported in the trace; the game goes on and the file it had stays whole.
+TEST(Binary, ASaveBeyondTheFileSizeLimitFailsAndTheGameGoesOn) {
+    test::TempDir dir;
+    const std::string settings = dir.file("settings.xml");
+    const std::vector<std::string> args = {
+        "--headless", "--assets", MISTLETOE_ASSET_DIR,          "--settings",
+        settings,     "--script", MISTLETOE_SCRIPTS "/tour.txt"};
+    const GameRun first = runChild(args, 60);
+    ASSERT_EQ(first.status, 0) << first.err;
+    const std::string saved = slurp(settings);
+    ASSERT_FALSE(saved.empty());
+
+    const GameRun limited = runChild(args, 60, saved.size() / 2);
+    EXPECT_EQ(limited.status, 0) << limited.err << "signal " << limited.killedBy;
+    std::istringstream lines(limited.out);
+    int failedSaves = 0;
+    for (std::string l; std::getline(lines, l);) {
+        failedSaves += l.find(" engine settings file ") != std::string::npos &&
+                       l.find("File too large") != std::string::npos;
+    }
+    EXPECT_GT(failedSaves, 0) << limited.out;
+    // The whole script played: its last line, a dump of the title screen, is the same.
+    EXPECT_EQ(lastLine(limited.out), lastLine(first.out));
+    EXPECT_EQ(slurp(settings), saved);
 }
 
 TEST(Binary, WithoutHomeTheWindowGameAsksForASettingsFile) {
