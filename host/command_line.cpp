@@ -16,6 +16,9 @@ namespace {
 
 constexpr int kUsageError = 2;
 constexpr float kMaxScale = 8;
+// The last line of --help.
+constexpr const char* kWindowKeys =
+    "Window keys: F11 or Alt+Enter toggles fullscreen, Escape leaves it.";
 
 // Help lines name an option and its value, without CLI11's notes on which options go together
 // (the descriptions say it), so every option keeps to one line.
@@ -42,6 +45,7 @@ std::optional<int> parseCommandLine(int argc, const char* const* argv, CommandLi
     app.formatter(std::make_shared<OneLineFormatter>());
     app.set_help_flag("-h,--help", "Print this help and exit");
     app.set_version_flag("--version", version(), "Print the version and exit");
+    app.footer(kWindowKeys);
 
     std::string scale, dtMs;
     std::vector<std::string> shot;

@@ -162,6 +162,12 @@ TEST(CommandLine, HelpListsEveryOptionOnOneLineOnStandardOutput) {
         EXPECT_EQ(found, 1) << option << " in\n" << p.out;
     }
     EXPECT_EQ(optionLines.size(), 10u) << p.out;
+    // After the options, the window's keys end the help.
+    const std::string keys =
+        "Window keys: F11 or Alt+Enter toggles fullscreen, Escape leaves it.\n";
+    ASSERT_GE(p.out.size(), keys.size());
+    EXPECT_EQ(p.out.substr(p.out.size() - keys.size()), keys) << p.out;
+    EXPECT_GT(p.out.rfind(keys), p.out.rfind("  --assets DIR"));
 }
 
 TEST(CommandLine, VersionIsTheProjectsOnStandardOutput) {

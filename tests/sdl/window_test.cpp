@@ -65,23 +65,25 @@ TEST(VideoDriver, OffscreenAndDummyShowAWindowOnlyWhenAskedFor) {
     }
 }
 
-TEST(FullscreenKey, F11OrAltEnterWithoutRepeat) {
+TEST(FullscreenKey, F11OrAltEnterTogglesEscapeLeavesNoRepeat) {
+    using enum eng::FullscreenKey;
     struct Case {
         SDL_Keycode key;
         Uint16 mod;
         bool repeat;
-        bool toggles;
+        eng::FullscreenKey does;
     };
     const Case cases[] = {
-        {SDLK_F11, KMOD_NONE, false, true},     {SDLK_F11, KMOD_SHIFT, false, true},
-        {SDLK_F11, KMOD_NONE, true, false},     {SDLK_RETURN, KMOD_LALT, false, true},
-        {SDLK_RETURN, KMOD_RALT, false, true},  {SDLK_KP_ENTER, KMOD_LALT, false, true},
-        {SDLK_RETURN, KMOD_NONE, false, false}, {SDLK_RETURN, KMOD_LCTRL, false, false},
-        {SDLK_RETURN, KMOD_LALT, true, false},  {SDLK_F10, KMOD_NONE, false, false},
-        {SDLK_a, KMOD_LALT, false, false},
+        {SDLK_F11, KMOD_NONE, false, Toggle},    {SDLK_F11, KMOD_SHIFT, false, Toggle},
+        {SDLK_F11, KMOD_NONE, true, None},       {SDLK_RETURN, KMOD_LALT, false, Toggle},
+        {SDLK_RETURN, KMOD_RALT, false, Toggle}, {SDLK_KP_ENTER, KMOD_LALT, false, Toggle},
+        {SDLK_RETURN, KMOD_NONE, false, None},   {SDLK_RETURN, KMOD_LCTRL, false, None},
+        {SDLK_RETURN, KMOD_LALT, true, None},    {SDLK_F10, KMOD_NONE, false, None},
+        {SDLK_a, KMOD_LALT, false, None},        {SDLK_ESCAPE, KMOD_NONE, false, Leave},
+        {SDLK_ESCAPE, KMOD_SHIFT, false, Leave}, {SDLK_ESCAPE, KMOD_NONE, true, None},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(eng::isFullscreenToggle(c.key, c.mod, c.repeat), c.toggles)
+        EXPECT_EQ(eng::fullscreenKey(c.key, c.mod, c.repeat), c.does)
             << SDL_GetKeyName(c.key) << " mod " << c.mod << " repeat " << c.repeat;
     }
 }
@@ -148,6 +150,30 @@ TEST_F(GameWindow, TheFullscreenKeysToggleTheWindowThroughInput) {
     key.key.keysym.mod = KMOD_LALT;
     EXPECT_TRUE(input.handle(key, *env.engine));
     EXPECT_EQ(SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN, 0u);
+}
+
+TEST_F(GameWindow, EscapeLeavesFullscreenAndDoesNothingInAWindow) {
+    sdltest::EngineWithTrace env("");
+    eng::SdlInput input;
+    auto press = [&](SDL_Keycode sym) {
+        SDL_Event key{};
+        key.type = SDL_KEYDOWN;
+        key.key.windowID = SDL_GetWindowID(window_);
+        key.key.keysym.sym = sym;
+        EXPECT_TRUE(input.handle(key, *env.engine));
+    };
+    auto fullscreen = [&] { return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0; };
+    press(SDLK_ESCAPE);
+    EXPECT_FALSE(fullscreen());
+    EXPECT_EQ(windowSize(), (Size{384, 512}));
+
+    press(SDLK_F11);
+    ASSERT_TRUE(fullscreen());
+    press(SDLK_ESCAPE);
+    EXPECT_FALSE(fullscreen());
+    // F11 still toggles after Escape.
+    press(SDLK_F11);
+    EXPECT_TRUE(fullscreen());
 }
 
 }  // namespace
