@@ -90,6 +90,7 @@ std::optional<int> parseCommandLine(int argc, const char* const* argv, CommandLi
         if (scaleOption->count() > 0)
             return refuse("--scale sizes the window: not with --headless");
         if (script->count() == 0) return refuse("--headless needs --script FILE");
+        if (line.scriptPath.empty()) return refuse("--script needs FILE, not an empty name");
     } else {
         for (const CLI::Option* runnerOnly : {script, dt, shots}) {
             if (runnerOnly->count() > 0) {
@@ -131,6 +132,11 @@ std::optional<int> parseCommandLine(int argc, const char* const* argv, CommandLi
     for (const std::string& set : sets) {
         const std::size_t eq = set.find('=');
         if (eq == std::string::npos || eq == 0) return refuse("--set needs KEY=VALUE, not " + set);
+        bool isBool = false;
+        int value = 0;
+        if (!eng::parsePreset(set.substr(eq + 1), isBool, value)) {
+            return refuse("--set " + set + ": the value must be true, false or an int");
+        }
         line.presets.emplace_back(set.substr(0, eq), set.substr(eq + 1));
     }
     return std::nullopt;

@@ -84,6 +84,14 @@ const RefusalCase kRefusals[] = {
      "--screenshot-every"},
     {"SetWithoutEquals", {"--set", "Get_Level"}, "--set needs KEY=VALUE"},
     {"SetWithoutKey", {"--set", "=3"}, "--set needs KEY=VALUE"},
+    {"SetValueNeitherBoolNorInt",
+     {"--set", "foo=bar"},
+     "--set foo=bar: the value must be true, false or an int"},
+    {"SetValueBeyondAnInt",
+     {"--headless", "--script", "SCRIPT", "--set", "Get_Level=99999999999"},
+     "--set Get_Level=99999999999: the value must be"},
+    {"SetValueEmpty", {"--set", "MUSIC="}, "--set MUSIC=: the value must be"},
+    {"ScriptEmpty", {"--headless", "--script", ""}, "--script needs FILE, not an empty name"},
     {"UnknownOption", {"--fast"}, "--fast"},
     {"StrayArgument", {"--headless", "--script", "SCRIPT", "extra"}, "extra"},
 };
@@ -96,7 +104,9 @@ TEST_P(Refusal, IsOneLineOnStandardErrorWithStatusTwo) {
     EXPECT_EQ(*p.status, 2);
     EXPECT_EQ(p.out, "");
     EXPECT_NE(p.err.find(GetParam().says), std::string::npos) << p.err;
+    // Every refusal in one form: "mistletoe: ... (see --help)".
     EXPECT_EQ(p.err.rfind("mistletoe: ", 0), 0u) << p.err;
+    EXPECT_TRUE(p.err.ends_with(" (see --help)\n")) << p.err;
     ASSERT_FALSE(p.err.empty());
     EXPECT_EQ(p.err.find('\n'), p.err.size() - 1) << "one line: " << p.err;
 }
