@@ -16,6 +16,9 @@ namespace {
 
 constexpr int kUsageError = 2;
 constexpr float kMaxScale = 8;
+// The last line of --help.
+constexpr const char* kWindowKeys =
+    "Window keys: F11 or Alt+Enter toggles fullscreen, Escape leaves it.";
 
 // Help lines name an option and its value, without CLI11's notes on which options go together
 // (the descriptions say it), so every option keeps to one line.
@@ -42,6 +45,7 @@ std::optional<int> parseCommandLine(int argc, const char* const* argv, CommandLi
     app.formatter(std::make_shared<OneLineFormatter>());
     app.set_help_flag("-h,--help", "Print this help and exit");
     app.set_version_flag("--version", version(), "Print the version and exit");
+    app.footer(kWindowKeys);
 
     std::string scale, dtMs;
     std::vector<std::string> shot;
@@ -49,8 +53,7 @@ std::optional<int> parseCommandLine(int argc, const char* const* argv, CommandLi
     app.add_flag("--headless", line.headless, "Run the scripted runner instead of the window");
     CLI::Option* script =
         app.add_option("--script", line.scriptPath, "Script for the runner (with --headless)")
-            ->type_name("FILE")
-            ->check(CLI::Validator(CLI::ExistingFile).description(""));
+            ->type_name("FILE");
     CLI::Option* dt = app.add_option("--dt-ms", dtMs, "Runner frame step, 1-1000 ms (default 10)")
                           ->type_name("N");
     CLI::Option* shots =
@@ -87,6 +90,7 @@ std::optional<int> parseCommandLine(int argc, const char* const* argv, CommandLi
         if (scaleOption->count() > 0)
             return refuse("--scale sizes the window: not with --headless");
         if (script->count() == 0) return refuse("--headless needs --script FILE");
+        if (line.scriptPath.empty()) return refuse("--script needs FILE, not an empty name");
     } else {
         for (const CLI::Option* runnerOnly : {script, dt, shots}) {
             if (runnerOnly->count() > 0) {
@@ -128,6 +132,11 @@ std::optional<int> parseCommandLine(int argc, const char* const* argv, CommandLi
     for (const std::string& set : sets) {
         const std::size_t eq = set.find('=');
         if (eq == std::string::npos || eq == 0) return refuse("--set needs KEY=VALUE, not " + set);
+        bool isBool = false;
+        int value = 0;
+        if (!eng::parsePreset(set.substr(eq + 1), isBool, value)) {
+            return refuse("--set " + set + ": the value must be true, false or an int");
+        }
         line.presets.emplace_back(set.substr(0, eq), set.substr(eq + 1));
     }
     return std::nullopt;

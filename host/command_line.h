@@ -1,6 +1,7 @@
 // The game's command line: the window game by default, the scripted runner with --headless.
 // An option of the other mode is refused, not ignored. A refusal is one line on standard error
-// and exit status 2; --help (one line per option) and --version go to standard output, status 0.
+// and exit status 2; --help (one line per option, then the window's keys) and --version go to
+// standard output, status 0.
 #pragma once
 
 #include <iosfwd>

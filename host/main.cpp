@@ -1,11 +1,12 @@
 // The game's one binary: the desktop game, or with --headless --script FILE the scripted runner.
 #include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <optional>
+#include <sstream>
 #include <string>
 
 #include "app/GameApp.h"
@@ -72,6 +73,9 @@ std::unique_ptr<eng::SettingsStore> desktopStore(const eng::RunnerOptions& optio
 }  // namespace
 
 int main(int argc, char** argv) {
+    // A save that would pass the file size limit (ulimit -f) then fails with EFBIG and is
+    // reported like any failed save, instead of the signal killing the game in the middle of it.
+    std::signal(SIGXFSZ, SIG_IGN);
     host::CommandLine line;
     if (auto status = host::parseCommandLine(argc, argv, line, std::cout, std::cerr)) {
         return *status;
@@ -92,11 +96,12 @@ int main(int argc, char** argv) {
         GameApp app;
         return eng::runDesktop(app, std::move(desktop));
     }
-    std::ifstream script(line.scriptPath);
-    if (!script) {
-        std::fprintf(stderr, "cannot read script %s\n", line.scriptPath.c_str());
+    std::string text;
+    if (std::string error; !eng::readScriptFile(line.scriptPath, text, error)) {
+        std::fprintf(stderr, "mistletoe: %s\n", error.c_str());
         return kUsageError;
     }
+    std::istringstream script(std::move(text));
 
     // Screenshots draw through the desktop renderer offscreen: no display needed. Text keeps the
     // engine's fixed-width measure, so traces stay the same on every machine.

@@ -1,8 +1,13 @@
 #include "engine/headless/runner.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <istream>
 #include <memory>
@@ -84,6 +89,65 @@ bool parseTime(std::string_view text, Micros& time) {
 
 }  // namespace
 
+bool readScriptFile(const std::string& path, std::string& text, std::string& error) {
+    text.clear();
+    error.clear();
+    const std::string tooLarge = path + " is larger than " + std::to_string(kMaxScriptBytes >> 20) +
+                                 " MiB, the most a script may hold";
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        error = path + " cannot be opened: " + std::strerror(errno);
+        return false;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) {
+        error = path + " cannot be read: " + std::strerror(errno);
+    } else if (S_ISDIR(st.st_mode)) {
+        error = path + " is a folder, not a script";
+    } else if (!S_ISREG(st.st_mode)) {
+        error = path + " is not a regular file";
+    } else if (st.st_size > static_cast<off_t>(kMaxScriptBytes)) {
+        error = tooLarge;
+    } else {
+        // To the end, stopping once past the cap: the file may have grown since fstat.
+        char buffer[16384];
+        for (;;) {
+            const ssize_t n = ::read(fd, buffer, sizeof buffer);
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) {
+                error = path + " cannot be read: " + std::strerror(errno);
+                break;
+            }
+            if (n == 0) break;
+            text.append(buffer, static_cast<std::size_t>(n));
+            if (text.size() > kMaxScriptBytes) {
+                error = tooLarge;
+                break;
+            }
+        }
+    }
+    ::close(fd);
+    if (error.empty()) return true;
+    text.clear();
+    return false;
+}
+
+std::string excerpt(std::string_view text) {
+    std::string out;
+    for (const char c : text.substr(0, kExcerptBytes)) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte >= 0x20 && byte < 0x7f) {
+            out += c;
+        } else {
+            char escaped[5];
+            std::snprintf(escaped, sizeof escaped, "\\x%02x", byte);
+            out += escaped;
+        }
+    }
+    if (text.size() > kExcerptBytes) out += "...";
+    return out;
+}
+
 std::vector<std::string> dumpScene(const Node& scene) {
     std::vector<std::string> out;
     dumpNode(scene, "", out);
@@ -127,12 +191,11 @@ bool parseScript(std::string_view text, std::vector<ScriptCommand>& out, std::st
         } else if ((cmd == "at" || cmd == "wait") && argc == 1) {
             c.kind = cmd == "at" ? Kind::At : Kind::Wait;
             if (double seconds = 0; parseNumber(words[1], seconds) && seconds > kMaxScriptSeconds) {
-                return fail("time '" + std::string(words[1]) +
+                return fail("time '" + excerpt(words[1]) +
                             "' is above the longest a script may name (" +
                             formatNumber(kMaxScriptSeconds) + " s)");
             }
-            if (!parseTime(words[1], c.time))
-                return fail("bad time '" + std::string(words[1]) + "'");
+            if (!parseTime(words[1], c.time)) return fail("bad time '" + excerpt(words[1]) + "'");
         } else if ((cmd == "down" || cmd == "move" || cmd == "up" || cmd == "cancel") &&
                    argc == 3) {
             c.kind = Kind::Touch;
@@ -142,12 +205,12 @@ bool parseScript(std::string_view text, std::vector<ScriptCommand>& out, std::st
                                       : TouchPhase::Cancelled;
             if (!parseNumber(words[1], c.finger) || !parseNumber(words[2], c.point.x) ||
                 !parseNumber(words[3], c.point.y)) {
-                return fail("bad touch '" + std::string(raw) + "'");
+                return fail("bad touch '" + excerpt(raw) + "'");
             }
         } else if (cmd == "tap" && argc == 2) {
             c.kind = Kind::Tap;
             if (!parseNumber(words[1], c.point.x) || !parseNumber(words[2], c.point.y)) {
-                return fail("bad tap '" + std::string(raw) + "'");
+                return fail("bad tap '" + excerpt(raw) + "'");
             }
         } else if (cmd == "background" && argc == 0) {
             c.kind = Kind::Background;
@@ -161,7 +224,7 @@ bool parseScript(std::string_view text, std::vector<ScriptCommand>& out, std::st
             c.kind = Kind::Screenshot;
             c.file = words[1];
         } else {
-            return fail("unknown script line '" + std::string(raw) + "'");
+            return fail("unknown script line '" + excerpt(raw) + "'");
         }
         out.push_back(c);
         if (c.kind == Kind::End) break;

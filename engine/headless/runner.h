@@ -3,6 +3,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstddef>
 #include <functional>
 #include <iosfwd>
 #include <string>
@@ -75,10 +76,25 @@ struct ScriptCommand {
     std::string file;                      // Screenshot
 };
 
+// The start of a script line, or of a word from it, as a message quotes it: at most
+// kExcerptBytes bytes, printable ASCII as it is and any other byte as \xNN, with "..." when the
+// text goes on. A line of megabytes or of binary bytes never reaches the terminal raw.
+inline constexpr std::size_t kExcerptBytes = 40;
+std::string excerpt(std::string_view text);
+
 // Parses a whole script without running it. Numbers are read strictly: the whole word, finite
 // (times also 0 to kMaxScriptSeconds; coordinates may be negative). Lines after `end` are not
-// read. False, with "LINE: what" in `error`, at the first bad line.
+// read. False, with "LINE: what" in `error`, at the first bad line (quoted by excerpt()).
 bool parseScript(std::string_view text, std::vector<ScriptCommand>& out, std::string& error);
+
+// The longest script the runner reads; the kept scripts are a few KB.
+inline constexpr std::size_t kMaxScriptBytes = std::size_t{4} << 20;
+
+// Reads the script file at `path` whole: a regular file of at most kMaxScriptBytes. It is
+// opened without blocking and checked before anything is read, so a fifo or a device is refused
+// at once, never waited on nor read without end. False, with "PATH is not a regular file" (or
+// what else is wrong, in one line) in `error`, otherwise.
+bool readScriptFile(const std::string& path, std::string& text, std::string& error);
 
 // Runs `script` (named `scriptName` in messages) against a new engine and `app`. Trace, dump
 // and state lines go to `out`, errors to `err`. The whole script is read and parsed before the

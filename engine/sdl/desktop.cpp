@@ -9,6 +9,7 @@
 #include <cstdio>
 
 #include "engine/core/engine.h"
+#include "engine/core/trace.h"
 #include "engine/sdl/audio.h"
 #include "engine/sdl/fonts.h"
 #include "engine/sdl/frame_loop.h"
@@ -48,17 +49,31 @@ void windowSizes(SDL_Window* window, SDL_Renderer* renderer, Size& points, Size&
 
 }  // namespace
 
-Size windowSizeFor(Size design, float scale, Size usable) {
+float windowScaleFor(Size design, float scale, Size usable) {
+    const bool known = usable.width > 0 && usable.height > 0;
+    const float fit = known ? std::min(usable.width * kFitShare / design.width,
+                                       usable.height * kFitShare / design.height)
+                            : 1;
     float s = scale;
     if (s <= 0) {
-        s = 1;
-        if (usable.width > 0 && usable.height > 0) {
-            s = std::min({1.0f, usable.width * kFitShare / design.width,
-                          usable.height * kFitShare / design.height});
-        }
+        s = std::min(1.0f, fit);
+    } else if (known && (design.width * s > usable.width || design.height * s > usable.height)) {
+        // The margin keeps a fit of exactly 0.69 from rounding down to 0.68.
+        s = std::floor(fit * 100 + 1e-3f) / 100;
     }
-    s = std::max(s, kMinWindowScale);
+    return std::max(s, kMinWindowScale);
+}
+
+Size windowSizeFor(Size design, float scale, Size usable) {
+    const float s = windowScaleFor(design, scale, usable);
     return {std::round(design.width * s), std::round(design.height * s)};
+}
+
+ScreenPoint windowPositionFor(Size size, ScreenArea usable) {
+    const auto place = [](int start, int room, float length) {
+        return start + std::max(0, (room - static_cast<int>(length)) / 2);
+    };
+    return {place(usable.x, usable.width, size.width), place(usable.y, usable.height, size.height)};
 }
 
 std::string programFolder() {
@@ -109,6 +124,29 @@ void setWindowHabits(SDL_Window* window, const std::string& assetDir) {
     }
 }
 
+SDL_Window* openGameWindow(float scale) {
+    SDL_Rect usable{0, 0, 0, 0};
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) usable = {0, 0, 0, 0};
+    const Size room{static_cast<float>(usable.w), static_cast<float>(usable.h)};
+    const Size size = windowSizeFor(kDesignSize, scale, room);
+    if (scale > 0 && windowScaleFor(kDesignSize, scale, room) < scale) {
+        std::fprintf(stderr,
+                     "mistletoe: --scale %s makes a %.0fx%.0f window, larger than the screen's "
+                     "%dx%d; using %s\n",
+                     formatNumber(scale).c_str(), std::round(kDesignSize.width * scale),
+                     std::round(kDesignSize.height * scale), usable.w, usable.h,
+                     formatNumber(windowScaleFor(kDesignSize, scale, room)).c_str());
+    }
+    // Without a known free area SDL centres the window on the display.
+    ScreenPoint at{SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED};
+    if (usable.w > 0 && usable.h > 0) {
+        at = windowPositionFor(size, {usable.x, usable.y, usable.w, usable.h});
+    }
+    return SDL_CreateWindow(kTitle, at.x, at.y, static_cast<int>(size.width),
+                            static_cast<int>(size.height),
+                            SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+}
+
 int runDesktop(Application& app, DesktopOptions options) {
     SdlLibraries libraries(SDL_INIT_EVENTS);
     if (!libraries.ok()) return 1;
@@ -120,13 +158,7 @@ int runDesktop(Application& app, DesktopOptions options) {
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
 
-    SDL_Rect usable{0, 0, 0, 0};
-    SDL_GetDisplayUsableBounds(0, &usable);
-    const Size size = windowSizeFor(kDesignSize, options.scale,
-                                    {static_cast<float>(usable.w), static_cast<float>(usable.h)});
-    std::unique_ptr<SDL_Window, WindowDeleter> window(SDL_CreateWindow(
-        kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, static_cast<int>(size.width),
-        static_cast<int>(size.height), SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
+    std::unique_ptr<SDL_Window, WindowDeleter> window(openGameWindow(options.scale));
     if (!window) {
         std::fprintf(stderr, "no window: %s\n", SDL_GetError());
         return 1;

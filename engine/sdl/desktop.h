@@ -25,9 +25,29 @@ struct DesktopOptions {
 // 22 points wide there.
 inline constexpr float kMinWindowScale = 0.375f;
 
-// The window's size for a design size: `scale` times it, or when `scale` is 0 the largest that
-// fits `usable` (the display's free area), never above the design size nor below the minimum.
+// The window's size over the design size. When `scale` is 0: the largest that fits `usable`
+// (the display's free area) with a margin for the window's frame and title bar, never above the
+// design size. A `scale` given whose window is larger than `usable` is brought down to the same
+// fit, to the hundredth below so that a message can name it exactly; with no `usable` known it is
+// kept. Never below the minimum.
+float windowScaleFor(Size design, float scale, Size usable);
+// The window's size for a design size: the design size times windowScaleFor, in whole points.
 Size windowSizeFor(Size design, float scale, Size usable);
+
+// A display's free area in screen coordinates (origin top left, y down).
+struct ScreenArea {
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+};
+struct ScreenPoint {
+    int x = 0;
+    int y = 0;
+};
+// Where a window of `size` opens: centred in `usable`, its top left corner never left of or above
+// it, so that the title bar above that corner stays on the screen.
+ScreenPoint windowPositionFor(Size size, ScreenArea usable);
 
 // The folder of the running binary, ending in '/'; empty when SDL cannot tell.
 std::string programFolder();
@@ -42,6 +62,12 @@ inline constexpr const char* kWindowIconFile = "icons/mistletoe_64.png";
 // What every game window gets: its minimum size and the icon from `assetDir` (a window without
 // the icon file keeps the desktop's default).
 void setWindowHabits(SDL_Window* window, const std::string& assetDir);
+
+// Opens the window titled "Mistletoe" on the first display, sized by windowSizeFor for its free
+// area and placed inside it by windowPositionFor. A `scale` too large for the free area is
+// brought down, with one line on standard error saying so. Nothing when SDL refused (SDL_GetError
+// says why).
+SDL_Window* openGameWindow(float scale);
 
 // Opens the window titled "Mistletoe" and its view before the launch step, then runs the frame
 // loop until the window is closed; the store is flushed on the way out. Returns the exit status.

@@ -12,16 +12,25 @@ std::optional<Vec2> windowToDesign(const View& view, Vec2 point, float pixelsPer
     return design;
 }
 
-bool isFullscreenToggle(std::int32_t keycode, std::uint16_t modifiers, bool repeat) {
-    if (repeat) return false;
-    if (keycode == SDLK_F11) return true;
-    return (keycode == SDLK_RETURN || keycode == SDLK_KP_ENTER) && (modifiers & KMOD_ALT) != 0;
+FullscreenKey fullscreenKey(std::int32_t keycode, std::uint16_t modifiers, bool repeat) {
+    if (repeat) return FullscreenKey::None;
+    if (keycode == SDLK_F11) return FullscreenKey::Toggle;
+    if ((keycode == SDLK_RETURN || keycode == SDLK_KP_ENTER) && (modifiers & KMOD_ALT) != 0) {
+        return FullscreenKey::Toggle;
+    }
+    return keycode == SDLK_ESCAPE ? FullscreenKey::Leave : FullscreenKey::None;
 }
 
 bool toggleFullscreen(SDL_Window* window) {
     if (!window) return false;
     const bool full = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0;
     return SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) == 0;
+}
+
+bool leaveFullscreen(SDL_Window* window) {
+    if (!window) return false;
+    if ((SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) == 0) return true;
+    return SDL_SetWindowFullscreen(window, 0) == 0;
 }
 
 void SdlInput::setWindowSize(Size points, Size pixels) {
@@ -117,8 +126,15 @@ bool SdlInput::handle(const SDL_Event& e, Engine& engine) {
             toForeground(engine);
             break;
         case SDL_KEYDOWN:
-            if (isFullscreenToggle(e.key.keysym.sym, e.key.keysym.mod, e.key.repeat != 0)) {
-                toggleFullscreen(SDL_GetWindowFromID(e.key.windowID));
+            switch (fullscreenKey(e.key.keysym.sym, e.key.keysym.mod, e.key.repeat != 0)) {
+                case FullscreenKey::Toggle:
+                    toggleFullscreen(SDL_GetWindowFromID(e.key.windowID));
+                    break;
+                case FullscreenKey::Leave:
+                    leaveFullscreen(SDL_GetWindowFromID(e.key.windowID));
+                    break;
+                case FullscreenKey::None:
+                    break;
             }
             break;
         case SDL_MOUSEBUTTONDOWN: {

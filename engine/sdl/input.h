@@ -1,5 +1,6 @@
 // Desktop input: the mouse is finger 0, SDL touch fingers get their own small ids, window
-// events drive the background and foreground steps, and F11 or Alt+Enter toggles fullscreen.
+// events drive the background and foreground steps, F11 or Alt+Enter toggles fullscreen and
+// Escape leaves it.
 //
 // The window goes to the background, as the game would on a phone, when it is minimised or
 // hidden and when it loses the focus; it comes back when it is shown again or gets the focus
@@ -29,13 +30,16 @@ class Engine;
 // size over the window size (above 1 on high-DPI screens).
 std::optional<Vec2> windowToDesign(const View& view, Vec2 point, float pixelsPerPoint);
 
-// Whether a key press toggles fullscreen: F11, or Enter (either) with Alt; a key repeating
-// while held toggles nothing.
-bool isFullscreenToggle(std::int32_t keycode, std::uint16_t modifiers, bool repeat);
+// What a key press does to fullscreen: F11, or Enter (either) with Alt, toggles it; Escape
+// leaves it (in a window it does nothing). A key repeating while held does nothing.
+enum class FullscreenKey { None, Toggle, Leave };
+FullscreenKey fullscreenKey(std::int32_t keycode, std::uint16_t modifiers, bool repeat);
 
 // Makes the window fill its display, or gives it back its size; the view's letterbox follows
 // the size change. Returns false when SDL refused.
 bool toggleFullscreen(SDL_Window* window);
+// Gives a fullscreen window back its size; a window stays as it is.
+bool leaveFullscreen(SDL_Window* window);
 
 class SdlInput {
   public:

@@ -284,8 +284,44 @@ INSTANTIATE_TEST_SUITE_P(
                   "test.script:1: bad touch 'up 4294967296 1 2'"},
         // A bad line anywhere stops the run before the launch.
         BadScript{"BadLineLate", "at 1\nwait 0.5\ntap 1 2 3\n",
-                  "test.script:3: unknown script line 'tap 1 2 3'"}),
+                  "test.script:3: unknown script line 'tap 1 2 3'"},
+        // A long or binary line is quoted by its short, printable start.
+        BadScript{"TenMegabyteLine", "at 1\njump " + std::string(10'000'000, 'x') + "\n",
+                  "test.script:2: unknown script line 'jump " + std::string(35, 'x') + "...'"},
+        BadScript{"BinaryLine", std::string("\x1b[2J\x7f\0\xff\n", 8),
+                  "test.script:1: unknown script line '\\x1b[2J\\x7f\\x00\\xff'"},
+        BadScript{"LongBadTime", "wait 1" + std::string(5'000, 's') + "\n",
+                  "test.script:1: bad time '1" + std::string(39, 's') + "...'"}),
     [](const auto& info) { return std::string(info.param.label); });
+
+TEST(ScriptExcerpt, QuotesAShortPrintableStart) {
+    struct Case {
+        std::string text;
+        std::string quoted;
+    };
+    const std::string forty(40, 'a');
+    const Case cases[] = {
+        {"", ""},
+        {"tap 1 2 3", "tap 1 2 3"},
+        {forty, forty},
+        {forty + "b", forty + "..."},
+        {std::string(10'000'000, 'z'), std::string(40, 'z') + "..."},
+        {"a\tb\rc", "a\\x09b\\x0dc"},
+        {std::string("\0\x1b\x7f\x80\xff", 5), "\\x00\\x1b\\x7f\\x80\\xff"},
+        {"caf\xc3\xa9 'x' \\", "caf\\xc3\\xa9 'x' \\"},
+        // Cut after 40 bytes of the text, however long their escapes.
+        {std::string(41, '\x01'),
+         [] {
+             std::string s;
+             for (int i = 0; i < 40; ++i)
+                 s += "\\x01";
+             return s + "...";
+         }()},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(eng::excerpt(c.text), c.quoted) << c.text.substr(0, 60);
+    }
+}
 
 TEST_F(RunnerTest, ALongestTimeAndNegativeCoordinatesAreValid) {
     const RunResult r = run("tap -5 -0.5\ndown 2 -100 1e2\nwait 0\nat 1.5\nend\n");

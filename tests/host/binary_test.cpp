@@ -1,19 +1,32 @@
 // The game's binary run as a player runs it, in a child process: what it prints and its exit
-// status when it cannot start, and its help and version.
+// status when it cannot start, the script files it refuses, a save beyond the file size limit,
+// and its help and version.
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
+#include <vector>
 
+#include "engine/headless/runner.h"
 #include "tests/common/temp_dir.h"
 
 namespace {
 
 struct GameRun {
-    int status = -1;
+    int status = -1;   // -1: killed
+    int killedBy = 0;  // the signal
     std::string out, err;
 };
 
@@ -37,6 +50,74 @@ GameRun runGame(const std::string& env, const std::string& args) {
     r.out = slurp(out);
     r.err = slurp(err);
     return r;
+}
+
+// Runs the game with `args` in a child of this process, its output read back through pipes (a
+// file would count against `fileSizeLimit`, set in the child before exec when not 0). The child
+// is killed after `guardSeconds`, so a game that hangs fails the test instead of stopping it.
+GameRun runChild(const std::vector<std::string>& args, int guardSeconds, rlim_t fileSizeLimit = 0) {
+    std::vector<char*> argv{const_cast<char*>(MISTLETOE_BINARY)};
+    for (const std::string& a : args)
+        argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    int out[2], err[2];
+    if (::pipe2(out, O_CLOEXEC) != 0 || ::pipe2(err, O_CLOEXEC) != 0) return {};
+    const int devNull = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::dup2(devNull, 0);
+        ::dup2(out[1], 1);
+        ::dup2(err[1], 2);
+        if (fileSizeLimit > 0) {
+            const rlimit limit{fileSizeLimit, fileSizeLimit};
+            if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) ::_exit(126);
+        }
+        ::execv(argv[0], argv.data());
+        ::_exit(127);
+    }
+    ::close(devNull);
+    ::close(out[1]);
+    ::close(err[1]);
+    GameRun r;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(guardSeconds);
+    bool killed = false;
+    pollfd fds[2] = {{out[0], POLLIN, 0}, {err[0], POLLIN, 0}};
+    std::string* texts[2] = {&r.out, &r.err};
+    while (pid > 0 && (fds[0].fd >= 0 || fds[1].fd >= 0)) {
+        if (!killed && std::chrono::steady_clock::now() >= deadline) {
+            ::kill(pid, SIGKILL);
+            killed = true;
+        }
+        if (::poll(fds, 2, 100) < 0) break;
+        for (int i = 0; i < 2; ++i) {
+            if (fds[i].fd < 0 || fds[i].revents == 0) continue;
+            char buffer[4096];
+            const ssize_t n = ::read(fds[i].fd, buffer, sizeof buffer);
+            if (n > 0) {
+                texts[i]->append(buffer, static_cast<std::size_t>(n));
+            } else {
+                ::close(fds[i].fd);
+                fds[i].fd = -1;
+            }
+        }
+    }
+    for (const pollfd& f : fds) {
+        if (f.fd >= 0) ::close(f.fd);
+    }
+    int raw = 0;
+    if (pid > 0 && ::waitpid(pid, &raw, 0) == pid) {
+        if (WIFEXITED(raw)) r.status = WEXITSTATUS(raw);
+        if (WIFSIGNALED(raw)) r.killedBy = WTERMSIG(raw);
+    }
+    return r;
+}
+
+std::string lastLine(const std::string& text) {
+    const std::size_t end = text.find_last_not_of('\n');
+    if (end == std::string::npos) return {};
+    const std::size_t newline = text.rfind('\n', end);
+    const std::size_t start = newline == std::string::npos ? 0 : newline + 1;
+    return text.substr(start, end + 1 - start);
 }
 
 void expectOneLine(const std::string& text, const std::string& says) {
@@ -71,6 +152,105 @@ TEST(Binary, AFolderWithoutTheGamesFilesIsRefused) {
     const GameRun ok = runGame("", "--headless --script " + kScript + " --assets " + kAssets);
     EXPECT_EQ(ok.status, 0) << ok.err;
     EXPECT_NE(ok.out.find("scene-run LoadingScreen"), std::string::npos);
+}
+
+// What the runner refuses to read as its script, each in one line before anything starts: a
+// fifo is not waited on, a device not read without end.
+struct ScriptFileCase {
+    const char* name;
+    std::function<std::string(const test::TempDir&)> make;  // the script's path
+    const char* says;                                       // after the path
+};
+
+void PrintTo(const ScriptFileCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+const ScriptFileCase kScriptFiles[] = {
+    {"AFifo",
+     [](const test::TempDir& dir) {
+         const std::string path = dir.file("script.fifo");
+         EXPECT_EQ(::mkfifo(path.c_str(), 0600), 0);
+         return path;
+     },
+     " is not a regular file"},
+    {"ADevice", [](const test::TempDir&) { return std::string("/dev/zero"); },
+     " is not a regular file"},
+    {"AFolder", [](const test::TempDir& dir) { return dir.path().string(); },
+     " is a folder, not a script"},
+    {"Missing", [](const test::TempDir& dir) { return dir.file("none.txt"); },
+     " cannot be opened: No such file or directory"},
+    {"LargerThanTheCap",
+     [](const test::TempDir& dir) {
+         const std::string path = dir.file("large.txt");
+         std::ofstream(path) << std::string(eng::kMaxScriptBytes, '\n') << "end\n";
+         return path;
+     },
+     " is larger than 4 MiB, the most a script may hold"},
+    {"Unreadable",
+     [](const test::TempDir& dir) {
+         const std::string path = dir.file("locked.txt");
+         std::ofstream(path) << "end\n";
+         std::filesystem::permissions(path, std::filesystem::perms::none);
+         return path;
+     },
+     " cannot be opened: Permission denied"},
+};
+
+class ScriptFile : public ::testing::TestWithParam<ScriptFileCase> {};
+
+TEST_P(ScriptFile, IsRefusedInOneLineWithStatusTwo) {
+    if (std::string(GetParam().name) == "Unreadable" && ::geteuid() == 0) {
+        GTEST_SKIP() << "root reads any file";
+    }
+    test::TempDir dir;
+    const std::string path = GetParam().make(dir);
+    const GameRun r =
+        runChild({"--headless", "--assets", MISTLETOE_ASSET_DIR, "--script", path}, 10);
+    EXPECT_EQ(r.status, 2) << r.err << "signal " << r.killedBy;
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, "mistletoe: " + path + GetParam().says + "\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, ScriptFile, ::testing::ValuesIn(kScriptFiles),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Binary, AScriptAsLargeAsTheCapPlays) {
+    test::TempDir dir;
+    const std::string path = dir.file("padded.txt");
+    std::ofstream(path) << std::string(eng::kMaxScriptBytes - 4, '\n') << "end\n";
+    ASSERT_EQ(std::filesystem::file_size(path), eng::kMaxScriptBytes);
+    const GameRun r =
+        runChild({"--headless", "--assets", MISTLETOE_ASSET_DIR, "--script", path}, 60);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("scene-run LoadingScreen"), std::string::npos);
+}
+
+// Under `ulimit -f` a save that would grow a file past the limit fails like any other write,
+// reported in the trace; the game goes on and the file it had stays whole.
+TEST(Binary, ASaveBeyondTheFileSizeLimitFailsAndTheGameGoesOn) {
+    test::TempDir dir;
+    const std::string settings = dir.file("settings.xml");
+    const std::vector<std::string> args = {
+        "--headless", "--assets", MISTLETOE_ASSET_DIR,          "--settings",
+        settings,     "--script", MISTLETOE_SCRIPTS "/tour.txt"};
+    const GameRun first = runChild(args, 60);
+    ASSERT_EQ(first.status, 0) << first.err;
+    const std::string saved = slurp(settings);
+    ASSERT_FALSE(saved.empty());
+
+    const GameRun limited = runChild(args, 60, saved.size() / 2);
+    EXPECT_EQ(limited.status, 0) << limited.err << "signal " << limited.killedBy;
+    std::istringstream lines(limited.out);
+    int failedSaves = 0;
+    for (std::string l; std::getline(lines, l);) {
+        failedSaves += l.find(" engine settings file ") != std::string::npos &&
+                       l.find("File too large") != std::string::npos;
+    }
+    EXPECT_GT(failedSaves, 0) << limited.out;
+    // The whole script played: its last line, a dump of the title screen, is the same.
+    EXPECT_EQ(lastLine(limited.out), lastLine(first.out));
+    EXPECT_EQ(slurp(settings), saved);
 }
 
 TEST(Binary, WithoutHomeTheWindowGameAsksForASettingsFile) {

@@ -60,8 +60,6 @@ const RefusalCase kRefusals[] = {
      {"--headless", "--script", "SCRIPT", "--scale", "2"},
      "--scale sizes the window"},
     {"HeadlessWithoutScript", {"--headless"}, "--headless needs --script FILE"},
-    {"ScriptMissing", {"--headless", "--script", "/nonexistent/game.txt"}, "does not exist"},
-    {"ScriptIsAFolder", {"--headless", "--script", "DIR"}, "directory"},
     {"ScriptWithoutValue", {"--headless", "--script"}, "--script"},
     {"ScaleTooSmall", {"--scale", "0.2"}, "window size factor from 0.375 to 8"},
     {"ScaleTooLarge", {"--scale", "9"}, "window size factor"},
@@ -86,6 +84,14 @@ const RefusalCase kRefusals[] = {
      "--screenshot-every"},
     {"SetWithoutEquals", {"--set", "Get_Level"}, "--set needs KEY=VALUE"},
     {"SetWithoutKey", {"--set", "=3"}, "--set needs KEY=VALUE"},
+    {"SetValueNeitherBoolNorInt",
+     {"--set", "foo=bar"},
+     "--set foo=bar: the value must be true, false or an int"},
+    {"SetValueBeyondAnInt",
+     {"--headless", "--script", "SCRIPT", "--set", "Get_Level=99999999999"},
+     "--set Get_Level=99999999999: the value must be"},
+    {"SetValueEmpty", {"--set", "MUSIC="}, "--set MUSIC=: the value must be"},
+    {"ScriptEmpty", {"--headless", "--script", ""}, "--script needs FILE, not an empty name"},
     {"UnknownOption", {"--fast"}, "--fast"},
     {"StrayArgument", {"--headless", "--script", "SCRIPT", "extra"}, "extra"},
 };
@@ -98,7 +104,9 @@ TEST_P(Refusal, IsOneLineOnStandardErrorWithStatusTwo) {
     EXPECT_EQ(*p.status, 2);
     EXPECT_EQ(p.out, "");
     EXPECT_NE(p.err.find(GetParam().says), std::string::npos) << p.err;
+    // Every refusal in one form: "mistletoe: ... (see --help)".
     EXPECT_EQ(p.err.rfind("mistletoe: ", 0), 0u) << p.err;
+    EXPECT_TRUE(p.err.ends_with(" (see --help)\n")) << p.err;
     ASSERT_FALSE(p.err.empty());
     EXPECT_EQ(p.err.find('\n'), p.err.size() - 1) << "one line: " << p.err;
 }
@@ -164,6 +172,12 @@ TEST(CommandLine, HelpListsEveryOptionOnOneLineOnStandardOutput) {
         EXPECT_EQ(found, 1) << option << " in\n" << p.out;
     }
     EXPECT_EQ(optionLines.size(), 10u) << p.out;
+    // After the options, the window's keys end the help.
+    const std::string keys =
+        "Window keys: F11 or Alt+Enter toggles fullscreen, Escape leaves it.\n";
+    ASSERT_GE(p.out.size(), keys.size());
+    EXPECT_EQ(p.out.substr(p.out.size() - keys.size()), keys) << p.out;
+    EXPECT_GT(p.out.rfind(keys), p.out.rfind("  --assets DIR"));
 }
 
 TEST(CommandLine, VersionIsTheProjectsOnStandardOutput) {

@@ -19,6 +19,7 @@ struct SizeCase {
     float scale;
     Size usable;
     Size expected;
+    float factor;  // over the design size
 };
 
 void PrintTo(const SizeCase& c, std::ostream* os) {
@@ -26,12 +27,19 @@ void PrintTo(const SizeCase& c, std::ostream* os) {
 }
 
 const SizeCase kSizeCases[] = {
-    {"ScaleGivenIsKept", 0.5f, {4000, 4000}, {384, 512}},
-    {"FitsALargeDisplayAtDesignSize", 0, {3000, 2000}, {768, 1024}},
-    {"FitsASmallDisplayWithAMargin", 0, {1280, 800}, {552, 736}},
-    {"UnknownDisplayGivesDesignSize", 0, {0, 0}, {768, 1024}},
-    {"TinyDisplayStopsAtTheMinimum", 0, {300, 200}, {288, 384}},
-    {"ScaleBelowTheMinimumStopsThere", 0.1f, {4000, 4000}, {288, 384}},
+    {"ScaleGivenIsKept", 0.5f, {4000, 4000}, {384, 512}, 0.5f},
+    {"FitsALargeDisplayAtDesignSize", 0, {3000, 2000}, {768, 1024}, 1},
+    {"FitsASmallDisplayWithAMargin", 0, {1280, 800}, {552, 736}, 0.71875f},
+    {"UnknownDisplayGivesDesignSize", 0, {0, 0}, {768, 1024}, 1},
+    {"TinyDisplayStopsAtTheMinimum", 0, {300, 200}, {288, 384}, 0.375f},
+    {"ScaleBelowTheMinimumStopsThere", 0.1f, {4000, 4000}, {288, 384}, 0.375f},
+    // A given scale too large for the screen comes down to the fit, to the hundredth below.
+    {"ScaleTooTallIsBroughtDown", 2, {1280, 984}, {676, 901}, 0.88f},
+    {"ScaleTooWideIsBroughtDown", 1.5f, {1000, 4000}, {914, 1219}, 1.19f},
+    {"ScaleTooLargeOnATinyDisplayStopsAtTheMinimum", 2, {300, 200}, {288, 384}, 0.375f},
+    {"ScaleThatFitsIsKept", 1.5f, {1920, 1560}, {1152, 1536}, 1.5f},
+    {"ScaleFillingTheScreenExactlyIsKept", 1, {768, 1024}, {768, 1024}, 1},
+    {"ScaleOnAnUnknownDisplayIsKept", 2, {0, 0}, {1536, 2048}, 2},
 };
 
 class WindowSize : public ::testing::TestWithParam<SizeCase> {};
@@ -41,10 +49,31 @@ TEST_P(WindowSize, FollowsScaleOrDisplayWithinTheMinimum) {
     const Size got = eng::windowSizeFor({768, 1024}, c.scale, c.usable);
     EXPECT_EQ(got.width, c.expected.width);
     EXPECT_EQ(got.height, c.expected.height);
+    EXPECT_FLOAT_EQ(eng::windowScaleFor({768, 1024}, c.scale, c.usable), c.factor);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, WindowSize, ::testing::ValuesIn(kSizeCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST(WindowPosition, CentredInTheFreeAreaWithTheTopLeftInside) {
+    struct Case {
+        Size size;
+        eng::ScreenArea usable;
+        int x, y;
+    };
+    const Case cases[] = {
+        {{552, 736}, {0, 0, 1280, 800}, 364, 32},
+        {{676, 901}, {0, 40, 1280, 984}, 302, 81},      // below a top panel
+        {{768, 1024}, {1920, 0, 1280, 1024}, 2176, 0},  // on a second screen
+        {{800, 900}, {100, 50, 640, 480}, 100, 50},     // larger: at the top left
+        {{288, 384}, {0, 0, 200, 800}, 0, 208},         // wider only
+    };
+    for (const Case& c : cases) {
+        const eng::ScreenPoint at = eng::windowPositionFor(c.size, c.usable);
+        EXPECT_EQ(at.x, c.x) << c.size.width << "x" << c.size.height;
+        EXPECT_EQ(at.y, c.y) << c.size.width << "x" << c.size.height;
+    }
+}
 
 TEST(VideoDriver, OffscreenAndDummyShowAWindowOnlyWhenAskedFor) {
     struct Case {
@@ -65,23 +94,25 @@ TEST(VideoDriver, OffscreenAndDummyShowAWindowOnlyWhenAskedFor) {
     }
 }
 
-TEST(FullscreenKey, F11OrAltEnterWithoutRepeat) {
+TEST(FullscreenKey, F11OrAltEnterTogglesEscapeLeavesNoRepeat) {
+    using enum eng::FullscreenKey;
     struct Case {
         SDL_Keycode key;
         Uint16 mod;
         bool repeat;
-        bool toggles;
+        eng::FullscreenKey does;
     };
     const Case cases[] = {
-        {SDLK_F11, KMOD_NONE, false, true},     {SDLK_F11, KMOD_SHIFT, false, true},
-        {SDLK_F11, KMOD_NONE, true, false},     {SDLK_RETURN, KMOD_LALT, false, true},
-        {SDLK_RETURN, KMOD_RALT, false, true},  {SDLK_KP_ENTER, KMOD_LALT, false, true},
-        {SDLK_RETURN, KMOD_NONE, false, false}, {SDLK_RETURN, KMOD_LCTRL, false, false},
-        {SDLK_RETURN, KMOD_LALT, true, false},  {SDLK_F10, KMOD_NONE, false, false},
-        {SDLK_a, KMOD_LALT, false, false},
+        {SDLK_F11, KMOD_NONE, false, Toggle},    {SDLK_F11, KMOD_SHIFT, false, Toggle},
+        {SDLK_F11, KMOD_NONE, true, None},       {SDLK_RETURN, KMOD_LALT, false, Toggle},
+        {SDLK_RETURN, KMOD_RALT, false, Toggle}, {SDLK_KP_ENTER, KMOD_LALT, false, Toggle},
+        {SDLK_RETURN, KMOD_NONE, false, None},   {SDLK_RETURN, KMOD_LCTRL, false, None},
+        {SDLK_RETURN, KMOD_LALT, true, None},    {SDLK_F10, KMOD_NONE, false, None},
+        {SDLK_a, KMOD_LALT, false, None},        {SDLK_ESCAPE, KMOD_NONE, false, Leave},
+        {SDLK_ESCAPE, KMOD_SHIFT, false, Leave}, {SDLK_ESCAPE, KMOD_NONE, true, None},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(eng::isFullscreenToggle(c.key, c.mod, c.repeat), c.toggles)
+        EXPECT_EQ(eng::fullscreenKey(c.key, c.mod, c.repeat), c.does)
             << SDL_GetKeyName(c.key) << " mod " << c.mod << " repeat " << c.repeat;
     }
 }
@@ -148,6 +179,85 @@ TEST_F(GameWindow, TheFullscreenKeysToggleTheWindowThroughInput) {
     key.key.keysym.mod = KMOD_LALT;
     EXPECT_TRUE(input.handle(key, *env.engine));
     EXPECT_EQ(SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN, 0u);
+}
+
+TEST_F(GameWindow, EscapeLeavesFullscreenAndDoesNothingInAWindow) {
+    sdltest::EngineWithTrace env("");
+    eng::SdlInput input;
+    auto press = [&](SDL_Keycode sym) {
+        SDL_Event key{};
+        key.type = SDL_KEYDOWN;
+        key.key.windowID = SDL_GetWindowID(window_);
+        key.key.keysym.sym = sym;
+        EXPECT_TRUE(input.handle(key, *env.engine));
+    };
+    auto fullscreen = [&] { return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0; };
+    press(SDLK_ESCAPE);
+    EXPECT_FALSE(fullscreen());
+    EXPECT_EQ(windowSize(), (Size{384, 512}));
+
+    press(SDLK_F11);
+    ASSERT_TRUE(fullscreen());
+    press(SDLK_ESCAPE);
+    EXPECT_FALSE(fullscreen());
+    // F11 still toggles after Escape.
+    press(SDLK_F11);
+    EXPECT_TRUE(fullscreen());
+}
+
+// The game's own window on the offscreen driver, whose one display is 1024 x 768 and all free.
+class OpenedWindow : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(libraries_.ok());
+        ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+        SDL_Rect usable{};
+        ASSERT_EQ(SDL_GetDisplayUsableBounds(0, &usable), 0) << SDL_GetError();
+        if (usable.x != 0 || usable.y != 0 || usable.w != 1024 || usable.h != 768) {
+            GTEST_SKIP() << "the display's free area is " << usable.w << "x" << usable.h;
+        }
+    }
+    // Opens the window for `scale`; what it said goes into `said`.
+    SDL_Window* open(float scale) {
+        ::testing::internal::CaptureStderr();
+        window_.reset(eng::openGameWindow(scale));
+        said = ::testing::internal::GetCapturedStderr();
+        return window_.get();
+    }
+    void expectAt(int x, int y, int w, int h) {
+        int gotX = 0, gotY = 0, gotW = 0, gotH = 0;
+        SDL_GetWindowPosition(window_.get(), &gotX, &gotY);
+        SDL_GetWindowSize(window_.get(), &gotW, &gotH);
+        EXPECT_EQ(gotX, x);
+        EXPECT_EQ(gotY, y);
+        EXPECT_EQ(gotW, w);
+        EXPECT_EQ(gotH, h);
+    }
+
+    struct WindowDeleter {
+        void operator()(SDL_Window* w) const { SDL_DestroyWindow(w); }
+    };
+    eng::SdlLibraries libraries_{SDL_INIT_EVENTS};
+    std::unique_ptr<SDL_Window, WindowDeleter> window_;
+    std::string said;
+};
+
+TEST_F(OpenedWindow, AScaleLargerThanTheScreenIsBroughtDownOnTheScreenInOneLine) {
+    ASSERT_NE(open(2), nullptr) << SDL_GetError();
+    EXPECT_EQ(said,
+              "mistletoe: --scale 2 makes a 1536x2048 window, larger than the screen's 1024x768; "
+              "using 0.69\n");
+    // 768 x 1024 times 0.69, centred in the free area.
+    expectAt(247, 30, 530, 707);
+}
+
+TEST_F(OpenedWindow, AScaleThatFitsAndTheFittedWindowOpenCentredSayingNothing) {
+    ASSERT_NE(open(0.5f), nullptr) << SDL_GetError();
+    EXPECT_EQ(said, "");
+    expectAt(320, 128, 384, 512);
+    ASSERT_NE(open(0), nullptr) << SDL_GetError();
+    EXPECT_EQ(said, "");
+    expectAt(247, 30, 530, 707);
 }
 
 }  // namespace
