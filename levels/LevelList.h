@@ -13,7 +13,9 @@ struct LevelEntry {
     common::SceneFactory createScene = nullptr;
 };
 
-// The number of rows in levels(); a compile-time check in LevelList.cpp keeps them equal.
+// The number of rows in levels(); a compile-time check in LevelList.cpp keeps them equal. The
+// scripts and the test build read the number from this line (tools/compare-traces.sh,
+// tests/levels/CMakeLists.txt), so it stays one line of this form.
 inline constexpr int kLevelCount = 10;
 
 std::span<const LevelEntry> levels();

@@ -10,7 +10,16 @@ assets=()
 [ -n "${3:-}" ] && assets=(--assets "$3")
 out="$(mktemp -d)"
 trap 'rm -rf "$out"' EXIT
-open_all=(--set isRunMoreThanOnce=true --set Get_Level=9 --set Get_Current_Level=10)
+# Every level open is every level but the last one won (the last stores nothing): the count
+# comes from the level list's one line "inline constexpr int kLevelCount = N;".
+count="$(sed -n 's/^inline constexpr int kLevelCount = \([0-9][0-9]*\);.*$/\1/p' \
+  "$root/levels/LevelList.h")"
+if [ -z "$count" ]; then
+  echo "compare-traces.sh: levels/LevelList.h has no line 'inline constexpr int kLevelCount = N;'" >&2
+  exit 2
+fi
+open_all=(--set isRunMoreThanOnce=true --set "Get_Level=$((count - 1))"
+  --set "Get_Current_Level=$count")
 status=0
 for script in "$root"/tests/scripts/*.txt; do
   name="$(basename "$script" .txt)"

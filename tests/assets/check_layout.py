@@ -2,8 +2,11 @@
 """Checks the gameplay rules that the picture sizes have to keep.
 
 The sizes come from the built PNG files (--assets DIR) or from the picture list
-(--list FILE). The level data below is transcribed from the level tables: design
-units, origin lower left, y up; rotations in degrees, positive = clockwise.
+(--list FILE). The levels and the map's buttons come from the game itself: --layout
+PROGRAM runs tests/assets/level_layout (built with the game), which prints every level of
+the level list as its table places it and the map's level buttons. Design units, origin
+lower left, y up; rotations in degrees, positive = clockwise. Without --layout only the
+rules that need no level are checked.
 
 Rules:
   - all pictures of one sprite have one size;
@@ -12,86 +15,58 @@ Rules:
     sight-line width the level can have;
   - the pause button lies outside the pause panel and its items, the turning
     "more" box never touches the pause box, and buttons that share a screen or
-    a panel do not overlap.
+    a panel do not overlap;
+  - the path drawn on the map (the strokes of class "route" in art/map_bg.svg, as the
+    picture list fills it) passes through every level button in the levels' order.
 Boxes are axis-aligned in the parent's coordinates; touching edges intersect.
 """
 
 import argparse
 import math
+import re
 import struct
+import subprocess
 import sys
+import xml.etree.ElementTree as ET
 from pathlib import Path
 
+SOURCES = Path(__file__).resolve().parents[2] / "assets"
+sys.path.insert(0, str(SOURCES / "tools"))
+import make_picture  # noqa: E402  (the asset build's own template filling)
+
 # ---------------------------------------------------------------------------
-# Level data.
+# The levels and the map, from the game.
 
-# level: sight line's point, its x scales (the build's 0.5, then the reset at a touch end)
-PROBES = {
-    1: ((396, 741), (0.5, 1.0)),
-    2: ((397, 731), (0.5, 1.0)),
-    3: ((398, 749), (0.5, 1.0)),
-    4: ((391, 794), (0.5,)),  # a touch end leaves the scale alone
-    5: ((398, 711), (0.5, 1.0)),
-    6: ((398, 749), (0.5, 0.1)),
-    7: ((527, 667), (0.5, 0.1)),
-    8: ((367, 767), (0.5, 0.1)),
-    9: ((383, 689), (0.5, 0.1)),
-    10: ((364, 729), (0.5, 0.1)),
-}
 
-# level, pupil, start picture, x, y, probeAngle, probeLength (boys have no look)
-CAST = [
-    (1, "girl1", "Chacter_Girl1_1.png", 165, 383, 40, 1.7),
-    (1, "girl2", "Chacter_Girl2_1.png", 390, 326, 0, 1.7),
-    (1, "girl3", "Chacter_Girl3_1.png", 670, 137, -30, 2.0),
-    (1, "boy1", "Chacter_Boy1.png", 631, 371, None, None),
-    (1, "boy2", "Chacter_Boy2.png", 131, 134, None, None),
-    (2, "girl1", "Chacter_Girl1_1.png", 108, 397, 40, 1.5),
-    (2, "girl2", "Chacter_Girl2_1.png", 396, 242, 0, 1.5),
-    (2, "girl3", "Chacter_Girl3_1.png", 129, 127, 20, 2.0),
-    (2, "boy2", "Chacter_Boy2.png", 650, 395, None, None),
-    (3, "girl1", "Chacter_Girl1_1.png", 385, 495, 0, 1.5),
-    (3, "girl2", "Chacter_Girl2_1.png", 127, 112, 30, 2.0),
-    (3, "girl3", "Chacter_Girl3_1.png", 408, 267, 0, 1.7),
-    (3, "girl4", "Chacter_Girl2_1.png", 667, 433, -40, 1.5),
-    (3, "boy1", "Chacter_Boy1.png", 128, 424, None, None),
-    (4, "girl1", "Chacter_Girl1_1.png", 688, 249, -40, 2.0),
-    (4, "girl2", "Chacter_Girl2_1.png", 158, 409, 40, 1.5),
-    (4, "girl3", "Chacter_Girl3_1.png", 506, 113, -10, 2.0),
-    (4, "girl4", "Chacter_Girl3_1.png", 494, 420, -20, 1.5),
-    (4, "boy1", "Chacter_Boy1.png", 686, 430, None, None),
-    (4, "boy2", "Chacter_Boy2.png", 250, 273, None, None),
-    (5, "girl1", "Chacter_Girl3_1.png", 553, 342, -30, 1.5),
-    (5, "girl2", "Chacter_Girl2_1.png", 678, 160, -30, 2.0),
-    (5, "girl3", "Chacter_Girl1_1.png", 164, 154, 20, 2.0),
-    (5, "girl4", "Chacter_Girl2_1.png", 226, 351, 20, 1.5),
-    (6, "girl1", "Chacter_Girl2_1.png", 131, 360, 30, 1.5),
-    (6, "girl2", "Chacter_Girl1_1.png", 677, 360, -40, 1.5),
-    (6, "girl3", "Chacter_Girl3_1.png", 384, 350, 0, 1.5),
-    (6, "girl4", "Chacter_Girl1_1.png", 382, 103, 0, 2.0),
-    (6, "boy1", "Chacter_Boy1.png", 106, 118, None, None),
-    (7, "girl1", "Chacter_Girl2_1.png", 671, 203, -20, 2.0),
-    (7, "girl2", "Chacter_Girl1_1.png", 93, 213, 40, 2.0),
-    (7, "girl3", "Chacter_Girl3_1.png", 397, 169, 10, 2.0),
-    (7, "girl4", "Chacter_Girl1_1.png", 392, 357, 15, 1.5),
-    (7, "girl5", "Chacter_Girl2_1.png", 99, 416, 50, 1.5),
-    (7, "boy1", "Chacter_Boy1.png", 636, 410, None, None),
-    (8, "girl1", "Chacter_Girl3_1.png", 651, 387, -40, 2.0),
-    (8, "girl2", "Chacter_Girl2_1.png", 668, 127, -30, 2.0),
-    (8, "girl3", "Chacter_Girl3_1.png", 124, 118, 20, 2.0),
-    (8, "girl4", "Chacter_Girl1_1.png", 392, 357, -10, 1.5),
-    (8, "boy2", "Chacter_Boy2.png", 90, 408, None, None),
-    (9, "girl1", "Chacter_Girl2_1.png", 651, 387, -40, 2.0),
-    (9, "girl2", "Chacter_Girl1_1.png", 668, 127, -30, 2.0),
-    (9, "girl3", "Chacter_Girl2_1.png", 124, 118, 20, 2.0),
-    (9, "girl4", "Chacter_Girl3_1.png", 392, 357, -10, 1.5),
-    (9, "boy2", "Chacter_Boy2.png", 90, 408, None, None),
-    (10, "girl1", "Chacter_Girl2_1.png", 640, 473, -50, 1.5),
-    (10, "girl2", "Chacter_Girl1_1.png", 108, 469, 50, 1.5),
-    (10, "girl3", "Chacter_Girl2_1.png", 263, 321, 10, 1.1),
-    (10, "girl4", "Chacter_Girl3_1.png", 539, 320, -30, 1.5),
-    (10, "girl5", "Chacter_Girl1_1.png", 633, 136, -30, 2.0),
-]
+class Layout:
+    """What level_layout printed: per level the sight line's point and widths, the cast
+    (level, pupil, start picture, x, y, probeAngle, probeLength; boys have no look), and
+    the map's level buttons (level, x, y) in the levels' order."""
+
+    def __init__(self, text=""):
+        self.probes, self.cast, self.buttons = {}, [], []
+        for line in text.splitlines():
+            f = line.split()
+            if not f:
+                continue
+            if f[0] == "probe":
+                self.probes[int(f[1])] = ((float(f[2]), float(f[3])),
+                                          tuple(float(w) for w in f[4:]))
+            elif f[0] == "pupil" and len(f) in (6, 8):
+                look = (float(f[6]), float(f[7])) if len(f) == 8 else (None, None)
+                self.cast.append((int(f[1]), f[2], f[3], float(f[4]), float(f[5])) + look)
+            elif f[0] == "button":
+                self.buttons.append((int(f[1]), float(f[2]), float(f[3])))
+            else:
+                raise ValueError("level_layout printed a line it has no form for: %r" % line)
+
+    @staticmethod
+    def from_program(program):
+        run = subprocess.run([program], capture_output=True, text=True)
+        if run.returncode != 0:
+            raise ValueError("%s failed (%d): %s" % (program, run.returncode, run.stderr.strip()))
+        return Layout(run.stdout)
+
 
 # Pictures shown by one sprite, or stacked on one point, must share one size.
 SPRITE_GROUPS = [
@@ -124,12 +99,13 @@ PAUSE_BUTTON = ("pause_btn.png", 713, 860, False)
 LEVEL_MORE = ("more.png", 725, 745, True)
 TITLE_BUTTONS = [("Play.png", 319, 463, True), ("more.png", 325, 313, True),
                  ("sound1.png", 61, 51, False)]
-MAP_BUTTONS = [("Map_home.png", 725, 909, False)] + [
-    ("Map_Level_%d.png" % n, x, y, False)
-    for n, (x, y) in enumerate([(169, 60), (192, 355), (184, 680), (380, 847), (375, 527),
-                                (316, 260), (635, 90), (584, 399), (547, 559), (686, 790)],
-                               start=1)
-]
+MAP_HOME = ("Map_home.png", 725, 909, False)
+
+
+def map_buttons(layout):
+    return [MAP_HOME] + [("Map_Level_%d.png" % n, x, y, False) for n, x, y in layout.buttons]
+
+
 # Panel items with a callback; the panel pictures themselves sit at the screen centre.
 PAUSE_ITEMS = [("Pause_resume.png", 381, 472, False), ("Pause_home.png", 214, 254, False),
                ("Pause_sound.png", 392, 254, False), ("Pause_refresh.png", 561, 254, False)]
@@ -197,11 +173,91 @@ def sizes_from_list(path):
     return sizes
 
 
-def needed_names():
-    names = {n for g in SPRITE_GROUPS for n in g} | {row[2] for row in CAST}
-    buttons = (TITLE_BUTTONS + MAP_BUTTONS + PAUSE_ITEMS + PAUSE_PICTURES + GAME_OVER_ITEMS +
-               COMPLETE_ITEMS + [PAUSE_BUTTON, LEVEL_MORE])
+def needed_names(layout):
+    names = {n for g in SPRITE_GROUPS for n in g} | {row[2] for row in layout.cast}
+    buttons = (TITLE_BUTTONS + map_buttons(layout) + PAUSE_ITEMS + PAUSE_PICTURES +
+               GAME_OVER_ITEMS + COMPLETE_ITEMS + [PAUSE_BUTTON, LEVEL_MORE])
     return names | {b[0] for b in buttons} | {"line.png"}
+
+
+# ---------------------------------------------------------------------------
+# The map picture's path.
+
+MAP_PICTURE = "Map_BG.png"
+MAP_TEMPLATE = "assets/art/map_bg.svg"
+# A button lies on the path when its design point is within the red footprints' half-width
+# (6 / 2) of the path's middle line.
+ON_PATH = 3.0
+
+
+def route_strokes(sources):
+    """The map picture's route strokes as the picture list fills its template: each a list
+    of points in design units (y up)."""
+    rows = [line for line in (sources / "pictures.txt").read_text().splitlines()
+            if line.split("#", 1)[0].split()[:1] == [MAP_PICTURE]]
+    if len(rows) != 1:
+        raise ValueError("pictures.txt has %d rows for %s" % (len(rows), MAP_PICTURE))
+    _, svg = make_picture.draw(rows[0], sources / "art")
+    root = ET.fromstring(svg)
+    height = float(root.get("viewBox").split()[3])
+    strokes = []
+    for path in root.iter("{http://www.w3.org/2000/svg}path"):
+        if "route" not in path.get("class", "").split():
+            continue
+        d = path.get("d")
+        if not re.fullmatch(r"\s*(M\s*[-\d.]+[ ,]+[-\d.]+)(\s*L\s*[-\d.]+[ ,]+[-\d.]+)*\s*", d):
+            raise ValueError("%s: a route stroke that is not made of M and L steps: %r" %
+                             (MAP_TEMPLATE, d))
+        points = re.findall(r"([-\d.]+)[ ,]+([-\d.]+)", d)
+        strokes.append([(float(x), height - float(y)) for x, y in points])
+    return strokes
+
+
+def nearest_on(stroke, p):
+    """Distance from p to the polyline and how far along it the nearest point lies."""
+    best, along, walked = math.inf, 0.0, 0.0
+    for (ax, ay), (bx, by) in zip(stroke, stroke[1:] or stroke):
+        dx, dy = bx - ax, by - ay
+        length = math.hypot(dx, dy)
+        t = 0.0 if length == 0 else max(0.0, min(1.0, ((p[0] - ax) * dx + (p[1] - ay) * dy) /
+                                                 length ** 2))
+        d = math.hypot(ax + t * dx - p[0], ay + t * dy - p[1])
+        if d < best:
+            best, along = d, walked + t * length
+        walked += length
+    return best, along
+
+
+def check_route(layout, sources):
+    strokes = route_strokes(sources)
+    if not strokes:
+        return ['map: %s draws no stroke of class "route"' % MAP_TEMPLATE]
+    off, early = {}, {}  # level -> [(stroke, distance)], level -> [(stroke, level before)]
+    for i, stroke in enumerate(strokes, start=1):
+        previous = None
+        for n, x, y in layout.buttons:
+            distance, along = nearest_on(stroke, (x, y))
+            if distance > ON_PATH:
+                off.setdefault(n, []).append((i, distance))
+                continue
+            if previous is not None and along < previous[1]:
+                early.setdefault(n, []).append((i, previous[0]))
+            previous = (n, along)
+
+    def which(rows):
+        return "route stroke%s %s of %d" % ("s" if len(rows) > 1 else "",
+                                            ", ".join(str(r[0]) for r in rows), len(strokes))
+
+    faults = []
+    for n, x, y in layout.buttons:
+        if n in off:
+            faults.append("map: level %d's button (%g, %g) is off the path drawn in %s "
+                          "(%.0f from it; %s)" % (n, x, y, MAP_TEMPLATE,
+                                                  min(d for _, d in off[n]), which(off[n])))
+        if n in early:
+            faults.append("map: the path drawn in %s reaches level %d's button before level "
+                          "%d's (%s)" % (MAP_TEMPLATE, n, early[n][0][1], which(early[n])))
+    return faults
 
 
 # ---------------------------------------------------------------------------
@@ -219,10 +275,10 @@ def sprite_size(sizes, picture):
     return sizes[group[0]]
 
 
-def check_pupils(sizes):
+def check_pupils(sizes, layout):
     faults = []
-    for level in PROBES:
-        cast = [r for r in CAST if r[0] == level]
+    for level in layout.probes:
+        cast = [r for r in layout.cast if r[0] == level]
         for i, a in enumerate(cast):
             for b in cast[i + 1:]:
                 depth = overlap(box(sprite_size(sizes, a[2]), a[3], a[4]),
@@ -232,34 +288,35 @@ def check_pupils(sizes):
     return faults
 
 
-def catch_depth(sizes, level, girl_row, width):
+def catch_depth(sizes, layout, girl_row, width):
     """Overlap depth of the look at this girl with the player's boy standing at her."""
-    (px, py), _ = PROBES[level]
+    (px, py), _ = layout.probes[girl_row[0]]
     _, _, _, gx, gy, angle, length = girl_row
     line = box(sizes["line.png"], px, py, anchor=(1, 1), scale=(width, length), rot=angle)
     boy = box(sizes["Main_Charcter_boy_back.png"], gx, gy)
     return overlap(line, boy)
 
 
-def check_looks(sizes, report):
+def check_looks(sizes, layout, report):
     faults = []
-    for row in CAST:
+    for row in layout.cast:
         if row[5] is None:
             continue
         level = row[0]
-        depths = [catch_depth(sizes, level, row, w) for w in PROBES[level][1]]
+        widths = layout.probes[level][1]
+        depths = [catch_depth(sizes, layout, row, w) for w in widths]
         if report:
             print("level %2d %s: catch depth %s" %
                   (level, row[1], ", ".join("%.0f at x scale %g" % (d, w)
-                                            for d, w in zip(depths, PROBES[level][1]))))
-        for d, w in zip(depths, PROBES[level][1]):
+                                            for d, w in zip(depths, widths))))
+        for d, w in zip(depths, widths):
             if d < 0:
                 faults.append("level %d: the look at %s misses the boy at her (x scale %g, "
                               "%.1f short)" % (level, row[1], w, -d))
     return faults
 
 
-def check_buttons(sizes):
+def check_buttons(sizes, layout):
     faults = []
 
     def apart(a, b, what):
@@ -269,7 +326,7 @@ def check_buttons(sizes):
     apart(PAUSE_BUTTON, LEVEL_MORE, "level")
     for item in PAUSE_PICTURES + PAUSE_ITEMS:
         apart(PAUSE_BUTTON, item, "pause panel")
-    for what, group in (("title", TITLE_BUTTONS), ("map", MAP_BUTTONS),
+    for what, group in (("title", TITLE_BUTTONS), ("map", map_buttons(layout)),
                         ("pause panel", PAUSE_ITEMS), ("game-over panel", GAME_OVER_ITEMS),
                         ("level-complete panel", COMPLETE_ITEMS)):
         for i, a in enumerate(group):
@@ -283,15 +340,26 @@ def main():
     source = parser.add_mutually_exclusive_group(required=True)
     source.add_argument("--assets", help="the built resource folder")
     source.add_argument("--list", help="the picture list")
+    parser.add_argument("--layout", metavar="PROGRAM",
+                        help="tests/assets/level_layout: the levels and the map's buttons")
     parser.add_argument("--report", action="store_true", help="print every catch depth")
     args = parser.parse_args()
 
-    if args.assets:
-        sizes = sizes_from_assets(args.assets, needed_names())
-    else:
-        sizes = sizes_from_list(args.list)
-    faults = check_groups(sizes) + check_pupils(sizes) + check_looks(sizes, args.report)
-    faults += check_buttons(sizes)
+    try:
+        layout = Layout.from_program(args.layout) if args.layout else Layout()
+        if args.assets:
+            sizes = sizes_from_assets(args.assets, needed_names(layout))
+        else:
+            sizes = sizes_from_list(args.list)
+        faults = check_groups(sizes) + check_buttons(sizes, layout)
+        if args.layout:
+            faults += check_pupils(sizes, layout) + check_looks(sizes, layout, args.report)
+            faults += check_route(layout, SOURCES)
+        else:
+            print("no --layout: the pupils, the looks, the map's level buttons and its path "
+                  "are not checked")
+    except (OSError, ValueError) as error:
+        sys.exit("check_layout: %s" % error)
     for fault in faults:
         print("FAULT:", fault)
     return 1 if faults else 0

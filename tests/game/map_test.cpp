@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "common/Progress.h"
 #include "engine/core/engine.h"
+#include "levels/LevelList.h"
 #include "screens/Level_Screen.h"
 #include "tests/game/game_support.h"
 
@@ -16,9 +18,13 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
-// Design points of the level buttons 1 to 10.
+// Design points of the level buttons, level 1 first: the test's own copy of the map's table, so
+// that a moved button shows here.
 constexpr eng::Vec2 kButtons[] = {{169, 60},  {192, 355}, {184, 680}, {380, 847}, {375, 527},
                                   {316, 260}, {635, 90},  {584, 399}, {547, 559}, {686, 790}};
+static_assert(std::size(kButtons) == level::kLevelCount,
+              "map_test.cpp: one button point in kButtons per level of the level list");
+constexpr int kLast = level::kLevelCount;
 
 std::string tapButton(int n) {
     const eng::Vec2 p = kButtons[n - 1];
@@ -31,12 +37,14 @@ TEST(Map, LockRuleOpensButtonsFromTheStoredLevel) {
         int level;
         int open;  // buttons 1 to `open` are open
     };
-    const Case cases[] = {{-1, 1}, {0, 1}, {1, 2}, {5, 6}, {9, 10}, {10, 1}};
+    // All but the last won opens every button; the last level stores nothing, so a store that
+    // says it was won is out of range and opens button 1 alone.
+    const Case cases[] = {{-1, 1}, {0, 1}, {1, 2}, {5, 6}, {kLast - 1, kLast}, {kLast, 1}};
     for (const Case& c : cases) {
         SCOPED_TRACE("Level " + std::to_string(c.level));
         // Tap the first locked button (nothing happens), then the highest open one.
         std::string script = "at 12.5\ntap 319 463\nat 13.6\ndump\n";
-        if (c.open < 10) script += "at 13.7\n" + tapButton(c.open + 1);
+        if (c.open < kLast) script += "at 13.7\n" + tapButton(c.open + 1);
         script += "at 13.9\n" + tapButton(c.open) + "at 14\n";
         const game::Run r = game::run(
             script, game::withStore({{"isRunMoreThanOnce", "true"},
@@ -46,7 +54,7 @@ TEST(Map, LockRuleOpensButtonsFromTheStoredLevel) {
 
         const auto dumps = r.dumps();
         ASSERT_EQ(dumps.size(), 1u);
-        for (int n = 1; n <= 10; ++n) {
+        for (int n = 1; n <= kLast; ++n) {
             EXPECT_EQ(game::field(dumps[0], "levelButtons." + std::to_string(n), "opacity"),
                       n <= c.open ? "255" : "100")
                 << "button " << n;
@@ -65,7 +73,7 @@ TEST(Map, TouchesOutsideOpenButtonsOnlyLogTheirMoves) {
     const game::Run r = game::run(
         "at 12.5\ntap 319 463\nat 13.6\ndown 0 192 355\nat 13.7\nmove 0 184 680\n"
         "at 13.8\nup 0 184 680\nat 14\n" +
-        tapButton(10) + "tap 20 500\nat 14.5\n");
+        tapButton(kLast) + "tap 20 500\nat 14.5\n");
     ASSERT_EQ(r.code, 0) << r.err;
     Lines afterArrival;
     for (const std::string& line : r.trace()) {

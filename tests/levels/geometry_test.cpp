@@ -1,37 +1,14 @@
-// The picture sizes against the level tables: the rules the classroom geometry relies on.
+// The picture sizes against the table of every level of the level list: the rules the classroom
+// geometry relies on.
 #include <gmock/gmock.h>
 
 #include <cmath>
 
-#include "levels/Level_1.h"
-#include "levels/Level_10.h"
-#include "levels/Level_2.h"
-#include "levels/Level_3.h"
-#include "levels/Level_4.h"
-#include "levels/Level_5.h"
-#include "levels/Level_6.h"
-#include "levels/Level_7.h"
-#include "levels/Level_8.h"
-#include "levels/Level_9.h"
 #include "tests/levels/level_fixture.h"
 
 namespace {
 
-struct LevelCase {
-    const char* name;
-    std::unique_ptr<eng::Scene> (*createScene)();
-    friend void PrintTo(const LevelCase& c, std::ostream* os) { *os << c.name; }
-};
-
-const LevelCase kLevels[] = {
-    {"Level_1", &Level_1::createScene}, {"Level_2", &Level_2::createScene},
-    {"Level_3", &Level_3::createScene}, {"Level_4", &Level_4::createScene},
-    {"Level_5", &Level_5::createScene}, {"Level_6", &Level_6::createScene},
-    {"Level_7", &Level_7::createScene}, {"Level_8", &Level_8::createScene},
-    {"Level_9", &Level_9::createScene}, {"Level_10", &Level_10::createScene},
-};
-
-class LevelGeometry : public LevelTest, public ::testing::WithParamInterface<LevelCase> {
+class LevelGeometry : public LevelTest, public ::testing::WithParamInterface<level::LevelEntry> {
   protected:
     void SetUp() override { start(GetParam().createScene); }
 };
@@ -92,7 +69,6 @@ TEST_P(LevelGeometry, ThePauseButtonLiesOutsideThePausePanelAndClearOfTheMoreBut
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, LevelGeometry, ::testing::ValuesIn(kLevels),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Levels, LevelGeometry, ::testing::ValuesIn(level::levels()), levelName);
 
 }  // namespace

@@ -1,16 +1,12 @@
-// Level 10, the last level: the classroom and its door, twenty bars to win, a completion that
-// stores nothing and offers no next level, and girl 5's unseen red stage.
+// Level 10: the classroom and its door, twenty bars to win, the completion's walk and panel, and
+// girl 5's unseen red stage.
 #include <gmock/gmock.h>
 
-#include "common/Progress.h"
 #include "engine/headless/runner.h"
 #include "levels/Level_10.h"
-#include "screens/Level_Screen.h"
 #include "tests/levels/level_fixture.h"
 
 using ::testing::HasSubstr;
-using ::testing::IsEmpty;
-using ::testing::Not;
 
 namespace {
 
@@ -110,41 +106,19 @@ TEST_F(Level10, TheTwentiethBarCompletesTheLevel) {
     up();
 }
 
-// The last level stores nothing: no store call, no log line, the globals and the keys as they
-// were, a panel without a next button, and the map afterwards just as before.
-TEST_F(Level10, TheCompletionStoresNothingAndOffersNoNextLevel) {
-    Level = 9;
-    Current_Level_Int = 10;
-    engine().store().setInt(kGetLevelKey, 9);
-    engine().store().setInt(kGetCurrentLevelKey, 10);
-    const std::size_t from = mark();
+// The completion walks the boy to the front, and its panel comes up a second later. (What the
+// last level's completion stores and offers is tested on the level list's last row.)
+TEST_F(Level10, TheCompletionWalksTheBoyToTheFrontAndShowsThePanel) {
     kissState().levelProgress = 95;
     down(girl(2));
     at(2.7);
     ASSERT_TRUE(level().round().isLevelComplete);
     at(4.2);
-    for (const std::string& line : traceFrom(from, true)) {
-        EXPECT_THAT(line, Not(HasSubstr("store-"))) << line;
-        EXPECT_THAT(line, Not(HasSubstr("log "))) << line;
-    }
     EXPECT_TRUE(traced("4.200 effect Level complete.mp3"));
-    EXPECT_EQ(Level, 9);
-    EXPECT_EQ(Current_Level_Int, 10);
-    EXPECT_EQ(engine().store().getInt(kGetLevelKey), 9);
-    EXPECT_EQ(engine().store().getInt(kGetCurrentLevelKey), 10);
     EXPECT_THAT(dumpLine("mainCharacter"),
                 HasSubstr("picture=Main_Charcter_boy1_2.png pos=198,606 "));
     EXPECT_THAT(dumpLine("levelCompleteMenus.map/item"), HasSubstr("picture=level_screen.png"));
-    EXPECT_THAT(dumpLine("levelCompleteMenus.next"), IsEmpty());
-    EXPECT_EQ(level().clock().state().levelCompleteMenus[4].menu, nullptr);
-
     up();
-    const level::PanelEntry map = level().clock().state().levelCompleteMenus[3];
-    tap(centre(map.item) + map.menu->position());
-    wait(1.1);
-    EXPECT_THAT(dumpLine("levelButtons.10"), HasSubstr("opacity=255"));
-    EXPECT_EQ(Level, 9);
-    EXPECT_EQ(Current_Level_Int, 10);
 }
 
 // Girl 5: one green bar ends her green stage, hides the bar and puts the teacher on 4 s; every

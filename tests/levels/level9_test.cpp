@@ -40,16 +40,15 @@ class ClassroomTest : public LevelTest {
 struct PrincipalCase {
     const char* name;
     std::unique_ptr<eng::Scene> (*createScene)();
-    int girls;
     friend void PrintTo(const PrincipalCase& c, std::ostream* os) { *os << c.name; }
 };
 
-// clang-format off
+// The levels whose girls 1 and 4 kiss by the shared plans with the teacher's first look at 8 s,
+// chosen by hand: a new level that shares them belongs here.
 const PrincipalCase kLevelsNineAndTen[] = {
-    {"Level_9", &Level_9::createScene, 4},
-    {"Level_10", &Level_10::createScene, 5},
+    {"Level_9", &Level_9::createScene},
+    {"Level_10", &Level_10::createScene},
 };
-// clang-format on
 
 class LevelsNineAndTen : public ClassroomTest, public ::testing::WithParamInterface<PrincipalCase> {
   protected:
@@ -59,7 +58,9 @@ class LevelsNineAndTen : public ClassroomTest, public ::testing::WithParamInterf
 // Girl 4 gives two green bars, rests 5 s (refused without her bar) and is open again; girl 1's
 // last bar closes her for good and reopens girl 2's orange stage.
 TEST_P(LevelsNineAndTen, GirlFourRestsUntilGirlOneClosesHer) {
-    const std::string done = GetParam().girls == 5 ? ",000" : "";
+    std::string done;  // the girls after girl 4, untouched
+    for (std::size_t k = 4; k < level().data().girls.size(); ++k)
+        done += ",000";
     kissState().greenRounds[3] = 1;
     down(girl(4));
     at(2.7);

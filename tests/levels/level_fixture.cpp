@@ -8,6 +8,7 @@
 #include "common/Progress.h"
 #include "common/Scenes.h"
 #include "engine/headless/runner.h"
+#include "levels/LevelList.h"
 #include "screens/Level_Screen.h"
 
 std::vector<std::string> playScript(const std::string& script,
@@ -26,6 +27,12 @@ std::vector<std::string> playScript(const std::string& script,
     for (std::string line; std::getline(text, line);)
         lines.push_back(line);
     return lines;
+}
+
+std::vector<std::pair<std::string, std::string>> everyLevelOpen() {
+    return {{kRunMoreThanOnceKey, "true"},
+            {kGetLevelKey, std::to_string(level::kLevelCount - 1)},
+            {kGetCurrentLevelKey, std::to_string(level::kLevelCount)}};
 }
 
 void LevelTest::start(std::unique_ptr<eng::Scene> (*createScene)()) {

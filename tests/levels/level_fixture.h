@@ -9,12 +9,27 @@
 #include <vector>
 
 #include "engine/core/engine.h"
+#include "levels/LevelList.h"
 #include "levels/LevelScene.h"
+
+// Tests over every level of the level list take its rows as parameters, named Level_N:
+//   INSTANTIATE_TEST_SUITE_P(Levels, Suite, ::testing::ValuesIn(level::levels()), levelName);
+namespace level {
+inline void PrintTo(const LevelEntry& entry, std::ostream* os) {
+    *os << "Level_" << entry.number;
+}
+}  // namespace level
+inline std::string levelName(const ::testing::TestParamInfo<level::LevelEntry>& info) {
+    return "Level_" + std::to_string(info.param.number);
+}
 
 // Plays a kept script of tests/scripts through the runner from a fresh start (with `presets` in
 // the store) and returns every line it printed.
 std::vector<std::string> playScript(const std::string& script,
                                     std::vector<std::pair<std::string, std::string>> presets = {});
+// The store of a player who has won every level of the level list: all of them but the last one
+// (which stores nothing), so the map opens every button.
+std::vector<std::pair<std::string, std::string>> everyLevelOpen();
 
 // The tests' view of a level's parts (LevelScene and its parts name it friend).
 struct LevelInspector {

@@ -27,7 +27,7 @@ class LoadedNames : public ::testing::TestWithParam<KeptScript> {};
 TEST_P(LoadedNames, AreAllInTheResourceFolder) {
     std::vector<std::pair<std::string, std::string>> presets;
     if (GetParam().allLevelsOpen) {
-        presets = {{"isRunMoreThanOnce", "true"}, {"Get_Level", "9"}, {"Get_Current_Level", "10"}};
+        presets = everyLevelOpen();
     }
     for (const std::string& line : playScript(GetParam().file, presets)) {
         EXPECT_THAT(line, ::testing::Not(::testing::HasSubstr(" engine missing")));

@@ -3,6 +3,9 @@
 // the game over a second later stops the kiss, and the door stays open.
 #include <gmock/gmock.h>
 
+#include <algorithm>
+#include <iterator>
+
 #include "engine/headless/runner.h"
 #include "levels/Level_10.h"
 #include "levels/Level_7.h"
@@ -125,5 +128,21 @@ TEST_P(PrincipalCatch, CatchesEachGirlByHerRow) {
 
 INSTANTIATE_TEST_SUITE_P(Levels, PrincipalCatch, ::testing::ValuesIn(kDoorLevels),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The rows above are written by hand from each level's catch table; every level of the level
+// list with the principal at the door has them, and no other level.
+TEST_F(LevelTest, EveryLevelWithThePrincipalHasItsCatchRows) {
+    for (const level::LevelEntry& entry : level::levels()) {
+        start(entry.createScene);
+        const bool listed =
+            std::any_of(std::begin(kDoorLevels), std::end(kDoorLevels),
+                        [&](const DoorLevel& c) { return c.createScene == entry.createScene; });
+        EXPECT_EQ(listed, level().data().principal != nullptr)
+            << "Level_" << entry.number
+            << (listed ? ": rows in kDoorLevels but no principal"
+                       : ": the principal at the door but no rows in kDoorLevels")
+            << " (tests/levels/principal_catch_test.cpp)";
+    }
+}
 
 }  // namespace

@@ -5,6 +5,8 @@
 // 2 s after its warning. In levels 7 to 10 the principal's first visit stops the cycle.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -96,5 +98,22 @@ TEST_P(RedStageClock, NextWarningCountsFromTheLateOne) {
 
 INSTANTIATE_TEST_SUITE_P(Levels, RedStageClock, ::testing::ValuesIn(kCases),
                          [](const auto& info) { return std::string(info.param.label); });
+
+// The cases above are worked out by hand from each level's periods; every level of the level
+// list whose girl 2 has a red stage has one, and no other level.
+TEST_F(LevelTest, EveryLevelWhereGirlTwoReachesARedStageHasItsCase) {
+    for (const level::LevelEntry& entry : level::levels()) {
+        start(entry.createScene);
+        const auto& plans = level().data().plans;
+        const bool red = plans.size() >= 2 && plans[1].stages[2].rule != level::StageRule::Absent;
+        const bool listed =
+            std::any_of(std::begin(kCases), std::end(kCases),
+                        [&](const RedStageCase& c) { return c.createScene == entry.createScene; });
+        EXPECT_EQ(listed, red) << "Level_" << entry.number
+                               << (red ? ": girl 2 has a red stage but no case in kCases"
+                                       : ": a case in kCases but girl 2 has no red stage")
+                               << " (tests/levels/red_stage_test.cpp)";
+    }
+}
 
 }  // namespace

@@ -1,20 +1,13 @@
-// What levels 1 and 2 share, run against both: the build against their tables, the catch at
-// each girl, the pause panels, the sound switch across levels, several fingers.
+// What every level shares, run against each level of the level list: the build against its
+// tables, the catch at each girl, the pause panels, several fingers; and the sound switch from
+// level 1 to level 2.
 #include <gmock/gmock.h>
 
 #include "common/Progress.h"
 #include "common/Screen.h"
 #include "engine/headless/runner.h"
 #include "levels/Level_1.h"
-#include "levels/Level_10.h"
 #include "levels/Level_2.h"
-#include "levels/Level_3.h"
-#include "levels/Level_4.h"
-#include "levels/Level_5.h"
-#include "levels/Level_6.h"
-#include "levels/Level_7.h"
-#include "levels/Level_8.h"
-#include "levels/Level_9.h"
 #include "tests/levels/level_fixture.h"
 
 using ::testing::ElementsAre;
@@ -22,22 +15,7 @@ using ::testing::HasSubstr;
 
 namespace {
 
-struct LevelCase {
-    const char* name;
-    std::unique_ptr<eng::Scene> (*createScene)();
-    double firstLook;  // two seconds after the first cycle start
-    friend void PrintTo(const LevelCase& c, std::ostream* os) { *os << c.name; }
-};
-
-const LevelCase kLevels[] = {
-    {"Level_1", &Level_1::createScene, 13.0}, {"Level_2", &Level_2::createScene, 12.0},
-    {"Level_3", &Level_3::createScene, 10.0}, {"Level_4", &Level_4::createScene, 10.0},
-    {"Level_5", &Level_5::createScene, 10.0}, {"Level_6", &Level_6::createScene, 9.0},
-    {"Level_7", &Level_7::createScene, 9.0},  {"Level_8", &Level_8::createScene, 9.0},
-    {"Level_9", &Level_9::createScene, 8.0},  {"Level_10", &Level_10::createScene, 8.0},
-};
-
-class BothLevels : public LevelTest, public ::testing::WithParamInterface<LevelCase> {
+class EveryLevel : public LevelTest, public ::testing::WithParamInterface<level::LevelEntry> {
   protected:
     void SetUp() override { start(GetParam().createScene); }
     // The centre of a panel item, in layer coordinates.
@@ -47,7 +25,7 @@ class BothLevels : public LevelTest, public ::testing::WithParamInterface<LevelC
     void pause() { tap(centre(level().pause().button())); }
 };
 
-TEST_P(BothLevels, PlacesEveryRowOfItsTables) {
+TEST_P(EveryLevel, PlacesEveryRowOfItsTables) {
     const level::LevelData& d = level().data();
     auto expectAt = [&](const std::string& name, const char* picture, level::Pt p, int z) {
         const std::string line = dumpLine(name);
@@ -78,8 +56,9 @@ TEST_P(BothLevels, PlacesEveryRowOfItsTables) {
                 HasSubstr("pos=725,745 scale=1,1 rot=0 opacity=255 visible=1 z=10"));
 }
 
-TEST_P(BothLevels, TheLookCatchesTheKissAtEachGirl) {
-    const double look = GetParam().firstLook;
+TEST_P(EveryLevel, TheLookCatchesTheKissAtEachGirl) {
+    // The teacher's cycle first runs one period after the build, and looks 2 s later.
+    const double look = level().data().teacherPeriod + 2.0;
     const int girls = static_cast<int>(level().data().girls.size());
     for (int k = 1; k <= girls; ++k) {
         SCOPED_TRACE("girl " + std::to_string(k));
@@ -102,7 +81,7 @@ TEST_P(BothLevels, TheLookCatchesTheKissAtEachGirl) {
 
 // A second pause while the panel is open stacks a second set of menus; resume moves only the
 // newest set away, and the first set's buttons still work.
-TEST_P(BothLevels, ADoublePauseStacksTwoPanels) {
+TEST_P(EveryLevel, ADoublePauseStacksTwoPanels) {
     pause();
     const level::PanelEntry firstResume = level().pause().state().pauseMenus[2];
     pause();
@@ -117,7 +96,7 @@ TEST_P(BothLevels, ADoublePauseStacksTwoPanels) {
 
 // Two fingers share one touched pupil: the pending kiss start acts for the later girl, and
 // lifting either finger ends her kiss.
-TEST_P(BothLevels, TwoFingersShareOneTouchedPupil) {
+TEST_P(EveryLevel, TwoFingersShareOneTouchedPupil) {
     down(girl(1), 0);
     at(0.3);
     down(girl(2), 1);
@@ -134,8 +113,7 @@ TEST_P(BothLevels, TwoFingersShareOneTouchedPupil) {
     EXPECT_EQ(level().round().touchedPupil, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, BothLevels, ::testing::ValuesIn(kLevels),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Levels, EveryLevel, ::testing::ValuesIn(level::levels()), levelName);
 
 // The sound switch of one level's pause panel holds in the next level: its panel shows the
 // muted picture and no effect plays.
