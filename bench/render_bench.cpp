@@ -1,16 +1,19 @@
 // What drawing costs on the desktop backend's software renderer, 768 x 1024 offscreen: the
 // busiest classroom frame (level 2 during a kiss, hearts flying), the same pictures drawn by a
-// bare SDL2 loop that blends every one (the ratio of the two is the figure), and one screenshot.
+// bare SDL2 loop that blends every one (the ratio of the two is the figure), one screenshot, and
+// the worst particle effect a description may still ask for (within one frame, 16.7 ms).
 #include <SDL.h>
 #include <SDL_image.h>
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/core/engine.h"
+#include "engine/core/particles.h"
 #include "engine/core/renderer.h"
 #include "engine/sdl/canvas.h"
 #include "engine/sdl/fonts.h"
@@ -131,6 +134,50 @@ void BM_ScreenshotWithAFreshCamera(benchmark::State& state) {
     std::filesystem::remove(file);
 }
 BENCHMARK(BM_ScreenshotWithAFreshCamera)->Unit(benchmark::kMillisecond);
+
+// The worst description still accepted: as many particles as an effect may hold, each of the
+// size that makes their squares cover the whole budget, all alive, blended and spread over the
+// screen.
+void BM_RenderWorstAcceptedParticles(benchmark::State& state) {
+    eng::SdlLibraries libraries{0};
+    eng::FontCache fonts;
+    eng::EngineConfig config;
+    config.assetDir = MISTLETOE_ASSET_DIR;
+    config.echoLogToStderr = false;
+    eng::Engine engine(std::move(config));
+    eng::ParticleConfig worst;
+    worst.texture = "particle_sparkle.png";
+    worst.maxParticles = eng::kMaxParticlesPerEffect;
+    worst.emissionRate = 100000;
+    worst.duration = -1;
+    worst.lifespan = 10000;
+    worst.positionVarianceX = 384;
+    worst.positionVarianceY = 512;
+    // Cut to hundredths, so the float stays on the budget's side.
+    worst.startSize = worst.endSize = static_cast<float>(
+        std::floor(std::sqrt(eng::kMaxParticleCoverage / eng::kMaxParticlesPerEffect) * 100) / 100);
+    if (eng::particleConfigProblem(worst)) {
+        state.SkipWithError("the description is over the budget");
+        return;
+    }
+    auto scene = std::make_unique<eng::Scene>();
+    auto* layer = scene->addChild(std::make_unique<eng::Layer>());
+    auto* effect = layer->addChild(eng::ParticleEffect::create(worst));
+    effect->setPosition(384, 512);
+    engine.scenes().runFirstScene(std::move(scene));
+    while (effect->liveParticles() < static_cast<std::size_t>(worst.maxParticles))
+        engine.frame(10'000);
+    eng::Canvas canvas(768, 1024);
+    eng::SdlRenderer renderer(canvas.renderer(), engine.resources(), fonts);
+    renderer.renderFrame(engine.scenes());
+    for (auto _ : state) {
+        renderer.renderFrame(engine.scenes());
+        benchmark::DoNotOptimize(canvas.pixel(0, 0));
+    }
+    state.counters["particles"] = static_cast<double>(effect->liveParticles());
+    state.counters["side"] = worst.startSize;
+}
+BENCHMARK(BM_RenderWorstAcceptedParticles)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

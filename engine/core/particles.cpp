@@ -7,7 +7,6 @@
 #include <fstream>
 #include <numbers>
 #include <pugixml.hpp>
-#include <sstream>
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
@@ -107,6 +106,19 @@ std::uint8_t channelByte(float v) {
     return static_cast<std::uint8_t>(v * 255 + 0.5f);
 }
 
+// "maxParticles 10000 of up to 100000 points a side cover 1e+14 square points, more than
+// 3145728", or nothing when the worst frame stays within kMaxParticleCoverage. The numbers are
+// in range, so the product is finite.
+std::optional<std::string> coverageProblem(const ParticleConfig& c) {
+    const double side = std::max(static_cast<double>(c.startSize) + std::fabs(c.startSizeVariance),
+                                 static_cast<double>(c.endSize));
+    const double covered = c.maxParticles * side * side;
+    if (covered <= kMaxParticleCoverage) return std::nullopt;
+    return "maxParticles " + std::to_string(c.maxParticles) + " of up to " + formatNumber(side) +
+           " points a side cover " + formatNumber(covered) + " square points, more than " +
+           formatNumber(kMaxParticleCoverage);
+}
+
 }  // namespace
 
 std::optional<std::string> particleConfigProblem(const ParticleConfig& c) {
@@ -119,7 +131,7 @@ std::optional<std::string> particleConfigProblem(const ParticleConfig& c) {
         if (auto range = outsideRange("startColor", c.startColor[i], 0, 1)) return range;
         if (auto range = outsideRange("endColor", c.endColor[i], 0, 1)) return range;
     }
-    return std::nullopt;
+    return coverageProblem(c);
 }
 
 std::optional<ParticleConfig> parseParticleConfig(std::string_view xml, std::string* problem) {
@@ -162,6 +174,7 @@ std::optional<ParticleConfig> parseParticleConfig(std::string_view xml, std::str
             c.*field->field = static_cast<float>(v);
         }
     }
+    if (auto covered = coverageProblem(c)) return unusable(*covered);
     return c;
 }
 
@@ -170,11 +183,16 @@ std::shared_ptr<const ParticleConfig> loadParticleConfig(Resources& resources,
     auto config = std::make_shared<ParticleConfig>();
     const auto name = static_cast<int>(file.size());
     if (auto path = resources.existingPath(file)) {
+        // One byte past the cap tells a file that is too large.
+        std::string text(kMaxParticleFileBytes + 1, '\0');
         std::ifstream in(*path, std::ios::binary);
-        std::ostringstream text;
-        text << in.rdbuf();
+        in.read(text.data(), static_cast<std::streamsize>(text.size()));
+        text.resize(static_cast<std::size_t>(in.gcount()));
         std::string problem;
-        if (auto parsed = parseParticleConfig(text.str(), &problem)) {
+        if (text.size() > kMaxParticleFileBytes) {
+            engineLog("unusable particle file %.*s: a file of more than %zu bytes", name,
+                      file.data(), kMaxParticleFileBytes);
+        } else if (auto parsed = parseParticleConfig(text, &problem)) {
             *config = std::move(*parsed);
         } else if (problem.empty()) {
             engineLog("unreadable particle file %.*s", name, file.data());

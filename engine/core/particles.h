@@ -2,9 +2,10 @@
 //
 // - A description is read, parsed and checked once per engine, the first time a file is named,
 //   and then shared, unchanged, by every effect made from it.
-// - A description is usable only when every number is finite and within its field's range and
-//   the effect holds at most kMaxParticlesPerEffect particles. A missing, unreadable or unusable
-//   description is reported once by name; its effects still exist but emit nothing.
+// - A description is usable only when every number is finite and within its field's range, the
+//   effect holds at most kMaxParticlesPerEffect particles and its worst frame covers at most
+//   kMaxParticleCoverage, and its file is at most kMaxParticleFileBytes. A missing, unreadable
+//   or unusable description is reported once by name; its effects still exist but emit nothing.
 // - An effect makes at most maxParticles emission attempts per frame, whatever the rate, the
 //   lifespan and the step, so a frame's work stays bounded.
 // - Each effect draws from its own generator, seeded by its start order in this engine: the same
@@ -12,6 +13,7 @@
 // - Once warm, stepping, drawing and restarting an effect allocate nothing.
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <optional>
 #include <random>
@@ -42,9 +44,18 @@ struct ParticleConfig {
 };
 
 inline constexpr int kMaxParticlesPerEffect = 10000;
+// What one effect's frame may cover at worst, in square design points: maxParticles times the
+// largest square a particle can grow to (its start size plus its variance, or its end size).
+// An eighth of a 768 x 1024 screen: nearly twice our busiest description (40 sparkles of up to
+// 36 points, 51840), and what SDL's software renderer, the slowest we draw with, fills within a
+// frame even as 10000 particles, which cost it nearly a microsecond each before their pixels
+// (four screens of them took it over 80 ms).
+inline constexpr double kMaxParticleCoverage = 768.0 * 1024 / 8;
+// The largest description file read: ours are under 1 KB.
+inline constexpr std::size_t kMaxParticleFileBytes = 64 << 10;
 
-// Why a description cannot be used ("maxParticles 2147483647 is outside 0 to 10000"), or
-// nothing when it can.
+// Why a description cannot be used ("maxParticles 2147483647 is outside 0 to 10000", or that
+// its worst frame covers more than kMaxParticleCoverage), or nothing when it can.
 std::optional<std::string> particleConfigProblem(const ParticleConfig& config);
 
 // Parses and checks a description; nothing when the text is not a property list of that shape

@@ -35,7 +35,15 @@ PngHeader readPngHeader(const std::string& path) {
     if (!in) return {};
     std::array<unsigned char, 24> h{};
     in.read(reinterpret_cast<char*>(h.data()), h.size());
-    return parsePngHeader(h.data(), static_cast<std::size_t>(in.gcount()));
+    PngHeader header = parsePngHeader(h.data(), static_cast<std::size_t>(in.gcount()));
+    if (header.status != PngHeader::Status::Ok) return header;
+    std::error_code ec;
+    const std::uintmax_t bytes = std::filesystem::file_size(path, ec);
+    if (!ec && bytes > kMaxPictureFileBytes) {
+        header.status = PngHeader::Status::FileTooLarge;
+        header.fileBytes = bytes;
+    }
+    return header;
 }
 
 std::optional<Size> readPngSize(const std::string& path) {
@@ -102,6 +110,12 @@ const Resources::PictureInfo& Resources::picture(std::string_view name) {
                 engineLog(
                     "picture %s is too large (%ux%u, at most %ux%u): drawn as a %gx%g stand-in",
                     key.c_str(), h.width, h.height, kMaxPictureSide, kMaxPictureSide, w, ht);
+                break;
+            case PngHeader::Status::FileTooLarge:
+                engineLog(
+                    "picture %s is too large a file (%ju bytes, at most %ju): drawn as a "
+                    "%gx%g stand-in",
+                    key.c_str(), h.fileBytes, kMaxPictureFileBytes, w, ht);
                 break;
         }
     }

@@ -17,18 +17,24 @@ namespace eng {
 // The largest picture side the game loads, checked from the header before anything is decoded:
 // several times any picture of ours, and a decoded picture stays within 64 MB.
 inline constexpr std::uint32_t kMaxPictureSide = 4096;
+// The largest picture file the game reads: over thirty times our largest (under 250 KB), room
+// for any screen-sized art, and read in milliseconds.
+inline constexpr std::uintmax_t kMaxPictureFileBytes = 8 << 20;
 
-// What a PNG file's first 24 bytes (signature and IHDR) say about it.
+// What a PNG file's first 24 bytes (signature and IHDR) say about it, and for a file its size.
 struct PngHeader {
     enum class Status {
         Ok,
-        Missing,   // no such file, or it cannot be opened
-        NotPng,    // too short, no PNG signature, no IHDR first, or a side of 0
-        TooLarge,  // a side above kMaxPictureSide
+        Missing,       // no such file, or it cannot be opened
+        NotPng,        // too short, no PNG signature, no IHDR first, or a side of 0
+        TooLarge,      // a side above kMaxPictureSide
+        FileTooLarge,  // a good header in a file of more than kMaxPictureFileBytes (from a file
+                       // only)
     };
     Status status = Status::Missing;
     std::uint32_t width = 0;
     std::uint32_t height = 0;
+    std::uintmax_t fileBytes = 0;  // the file's size, for FileTooLarge
 };
 PngHeader parsePngHeader(const unsigned char* bytes, std::size_t size);
 PngHeader readPngHeader(const std::string& path);
@@ -54,7 +60,7 @@ class Resources {
     std::optional<std::string> existingPath(std::string_view name);
 
     // A picture's size; the stand-in size, with one engine line naming what is wrong, when it is
-    // missing, not a PNG or too large.
+    // missing, not a PNG, too large or too long a file.
     // Sizes are read once per name and cached.
     Size pictureSize(std::string_view name);
     // Whether a picture exists and its header is one the game can load (no log line).

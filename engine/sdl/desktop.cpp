@@ -1,7 +1,6 @@
 #include "engine/sdl/desktop.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <algorithm>
 #include <chrono>
@@ -14,6 +13,7 @@
 #include "engine/sdl/fonts.h"
 #include "engine/sdl/frame_loop.h"
 #include "engine/sdl/input.h"
+#include "engine/sdl/pictures.h"
 #include "engine/sdl/renderer.h"
 #include "engine/sdl/sdl_libraries.h"
 
@@ -118,10 +118,9 @@ void setWindowHabits(SDL_Window* window, const std::string& assetDir) {
     const Size smallest = windowSizeFor(kDesignSize, kMinWindowScale, {});
     SDL_SetWindowMinimumSize(window, static_cast<int>(smallest.width),
                              static_cast<int>(smallest.height));
-    if (SDL_Surface* icon = IMG_Load((assetDir + "/" + kWindowIconFile).c_str())) {
-        SDL_SetWindowIcon(window, icon);
-        SDL_FreeSurface(icon);
-    }
+    // Decoded like any picture, within the same bounds.
+    const DecodedPicture icon = loadPng(assetDir + "/" + kWindowIconFile);
+    if (icon.surface) SDL_SetWindowIcon(window, icon.surface.get());
 }
 
 SDL_Window* openGameWindow(float scale) {

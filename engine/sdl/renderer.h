@@ -1,6 +1,6 @@
 // The desktop renderer: draws the engine's scenes through an SDL_Renderer (a window's, or the
 // software renderer on a surface for screenshots). The design area is letterboxed into the
-// renderer's output; pictures are loaded once through SDL2_image and cached, and those whose
+// renderer's output; pictures are decoded once (pictures.h) and cached, and those whose
 // every pixel is opaque are copied without blending when drawn at full opacity. Once the
 // pictures of a scene are loaded, a frame allocates nothing: every buffer is kept and reused.
 #pragma once

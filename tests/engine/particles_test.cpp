@@ -3,10 +3,12 @@
 // same particles for the same run.
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <limits>
 #include <optional>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/particles.h"
@@ -36,12 +38,18 @@ constexpr const char* kBurst = R"(<?xml version="1.0" encoding="UTF-8"?>
 </plist>
 )";
 
-// kBurst with one more key, which overrides an earlier one of the same name.
-std::string burstWith(std::string_view key, std::string_view value) {
+// kBurst with more keys, each overriding an earlier one of the same name.
+std::string burstWith(std::initializer_list<std::pair<std::string_view, std::string_view>> keys) {
     std::string text = kBurst;
-    text.insert(text.find("</dict>"), "  <key>" + std::string(key) + "</key><string>" +
-                                          std::string(value) + "</string>\n");
+    for (const auto& [key, value] : keys) {
+        text.insert(text.find("</dict>"), "  <key>" + std::string(key) + "</key><string>" +
+                                              std::string(value) + "</string>\n");
+    }
     return text;
+}
+
+std::string burstWith(std::string_view key, std::string_view value) {
+    return burstWith({{key, value}});
 }
 
 class ParticleTest : public test::EngineTest {
@@ -73,19 +81,31 @@ TEST(ParticleConfig, ReadsThePropertyList) {
             .has_value());
 }
 
-// Numbers a description may hold: the limits themselves and blanks around a number.
+// Numbers a description may hold: the limits themselves, blanks around a number, and a worst
+// frame just within the coverage (100 squares of 31.25 points, or 10000 of 3).
 TEST(ParticleConfig, TakesNumbersUpToTheirLimits) {
     struct Case {
-        const char* key;
-        const char* value;
+        const char* label;
+        std::string text;
     };
-    for (const Case& c :
-         {Case{"maxParticles", "10000"}, Case{"maxParticles", "0"},
-          Case{"emissionRate", " 100000 \n"}, Case{"duration", "-1"}, Case{"speed", "-100000"},
-          Case{"lifespanVariance", "10000"}, Case{"endColor", " 0 0.5\t1 1 "}}) {
-        SCOPED_TRACE(std::string(c.key) + "=" + c.value);
+    const Case cases[] = {
+        {"maxParticles=10000 of 3 points",
+         burstWith({{"maxParticles", "10000"}, {"startSize", "3"}, {"endSize", "3"}})},
+        {"maxParticles=0", burstWith("maxParticles", "0")},
+        {"emissionRate=100000", burstWith("emissionRate", " 100000 \n")},
+        {"duration=-1", burstWith("duration", "-1")},
+        {"speed=-100000", burstWith("speed", "-100000")},
+        {"lifespanVariance=10000", burstWith("lifespanVariance", "10000")},
+        {"endColor with blanks", burstWith("endColor", " 0 0.5\t1 1 ")},
+        {"just within the coverage",
+         burstWith({{"maxParticles", "100"}, {"startSize", "24"}, {"startSizeVariance", "-7.25"}})},
+        {"just within by its end size",
+         burstWith({{"maxParticles", "100"}, {"startSize", "1"}, {"endSize", "31.25"}})},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
         std::string problem;
-        EXPECT_TRUE(eng::parseParticleConfig(burstWith(c.key, c.value), &problem).has_value());
+        EXPECT_TRUE(eng::parseParticleConfig(c.text, &problem).has_value());
         EXPECT_EQ(problem, "");
     }
 }
@@ -170,6 +190,36 @@ INSTANTIATE_TEST_SUITE_P(
                                kUnusable + "endColor is not four numbers"}),
     [](const auto& info) { return std::string(info.param.label); });
 
+// Every number in range, but a frame of the particles would cover more than the budget (one
+// such title frame took the software renderer 17.8 s), or the file is larger than any of ours.
+INSTANTIATE_TEST_SUITE_P(
+    Bounds, UnusableDescription,
+    ::testing::Values(
+        Unusable{"EndlessHugeParticles",
+                 burstWith({{"maxParticles", "10000"},
+                            {"duration", "-1"},
+                            {"startSize", "100000"},
+                            {"endSize", "100000"}}),
+                 kUnusable + "maxParticles 10000 of up to 100000 points a side cover "
+                             "1e+14 square points, more than 98304"},
+        Unusable{"JustOverTheCoverage",
+                 burstWith(
+                     {{"maxParticles", "100"}, {"startSize", "24"}, {"startSizeVariance", "-7.5"}}),
+                 kUnusable + "maxParticles 100 of up to 31.5 points a side cover "
+                             "99225 square points, more than 98304"},
+        Unusable{"JustOverByItsEndSize",
+                 burstWith({{"maxParticles", "10000"}, {"startSize", "1"}, {"endSize", "3.25"}}),
+                 kUnusable + "maxParticles 10000 of up to 3.25 points a side cover "
+                             "105625 square points, more than 98304"},
+        Unusable{"LargerThanADescriptionMayBe",
+                 [] {
+                     std::string t = kBurst;
+                     t.insert(t.find("<plist"), "<!-- " + std::string(64 << 10, ' ') + " -->\n");
+                     return t;
+                 }(),
+                 kUnusable + "a file of more than 65536 bytes"}),
+    [](const auto& info) { return std::string(info.param.label); });
+
 // A description made in code is checked as a file is.
 TEST_F(ParticleTest, AnUnusableDescriptionInCodeEmitsNothing) {
     auto c = *eng::parseParticleConfig(kBurst);
@@ -188,6 +238,7 @@ TEST_F(ParticleTest, AnUnusableDescriptionInCodeEmitsNothing) {
 TEST_F(ParticleTest, AFrameEmitsAtMostTheParticlesAnEffectHolds) {
     auto c = *eng::parseParticleConfig(kBurst);
     c.maxParticles = eng::kMaxParticlesPerEffect;
+    c.startSize = c.endSize = 3;  // so many fit the coverage only when small
     c.emissionRate = 100000;
     c.duration = -1;
     for (const float lifespan : {0.0f, 5000.0f}) {

@@ -1,5 +1,6 @@
 // The resource folder: names that would leave it are refused, names with spaces work, a missing
-// picture gives one engine line and a 64 x 64 stand-in, and PNG sizes come from the header.
+// picture gives one engine line and a 64 x 64 stand-in, and PNG sizes come from the header of a
+// file within the size cap.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -148,6 +149,11 @@ TEST_F(ResourceTest, PngHeaderSaysWhatIsWrongAndLimitsTheSize) {
         {"claims 65536 square", sides(65536, 65536), Status::TooLarge},
         {"claims the largest sides", sides(0xffffffff, 0xffffffff), Status::TooLarge},
         {"zero height", sides(10, 0), Status::NotPng},
+        {"a file at the size cap", bytes + std::string(eng::kMaxPictureFileBytes - bytes.size(), 0),
+         Status::Ok},
+        {"a file over the size cap",
+         bytes + std::string(eng::kMaxPictureFileBytes + 1 - bytes.size(), 0),
+         Status::FileTooLarge},
         {"cut in the header", bytes.substr(0, 23), Status::NotPng},
         {"empty", "", Status::NotPng},
     };

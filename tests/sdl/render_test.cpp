@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include <cmath>
 #include <filesystem>
@@ -19,6 +20,7 @@
 #include "engine/sdl/pictures.h"
 #include "engine/sdl/renderer.h"
 #include "engine/sdl/sdl_libraries.h"
+#include "tests/common/heap_peak.h"
 #include "tests/sdl/sdl_support.h"
 
 namespace {
@@ -383,22 +385,70 @@ std::string withSides(const std::string& good, std::uint32_t w, std::uint32_t h)
     return s;
 }
 
+void appendBigEndian(std::string& out, std::uint32_t value) {
+    for (int i = 0; i < 4; ++i)
+        out += static_cast<char>(value >> (24 - 8 * i));
+}
+
+// One chunk: its length (the data's, unless `claimed` says otherwise), type, data and CRC.
+std::string pngChunk(const char* type, const std::string& data, std::uint32_t claimed = 0) {
+    std::string chunk;
+    appendBigEndian(chunk, claimed ? claimed : static_cast<std::uint32_t>(data.size()));
+    const std::string body = type + data;
+    chunk += body;
+    appendBigEndian(chunk, SDL_crc32(0, body.data(), body.size()));
+    return chunk;
+}
+
+constexpr const char* kSignature = "\x89PNG\r\n\x1a\n";
+
 // A 3 x 3 palette picture with a transparency chunk, cut inside that chunk.
 std::string paletteCutInItsTransparency(const std::string&) {
-    std::string png = "\x89PNG\r\n\x1a\n";
-    auto chunk = [&](const char* type, const std::string& data) {
-        for (int i = 0; i < 4; ++i)
-            png += static_cast<char>(data.size() >> (24 - 8 * i));
-        const std::string body = type + data;
-        png += body;
-        const Uint32 crc = SDL_crc32(0, body.data(), body.size());
-        for (int i = 0; i < 4; ++i)
-            png += static_cast<char>(crc >> (24 - 8 * i));
-    };
-    chunk("IHDR", std::string("\0\0\0\x03\0\0\0\x03\x08\x03\0\0\0", 13));
-    chunk("PLTE", std::string("\xff\0\0\0\xff\0\0\0\xff", 9));
-    chunk("tRNS", std::string("\xff\0\x80", 3));
+    const std::string png =
+        kSignature + pngChunk("IHDR", std::string("\0\0\0\x03\0\0\0\x03\x08\x03\0\0\0", 13)) +
+        pngChunk("PLTE", std::string("\xff\0\0\0\xff\0\0\0\xff", 9)) +
+        pngChunk("tRNS", std::string("\xff\0\x80", 3));
     return png.substr(0, png.size() - 5);
+}
+
+// The signature and header of `good`, then a text chunk whose length says 2^31 - 1 bytes: 141
+// bytes in all (fuzz/regressions/picture keeps one). libpng allocated the claim whole.
+std::string claimingAHugeChunk(const std::string& good) {
+    std::string png = good.substr(0, 33);
+    appendBigEndian(png, 0x7fffffff);
+    png += "tEXtComment";
+    png += '\0';
+    return png + std::string(141 - png.size(), 'x');
+}
+
+// `good`'s signature and header (8-bit RGBA), then image data that holds its rows and goes on
+// with `extra` more zero bytes: a few KB per MB inflated, which the decoder once inflated whole.
+std::string imageDataGoingOn(const std::string& good, std::size_t extra) {
+    const auto be32 = [&](std::size_t at) {
+        return (std::uint32_t{static_cast<unsigned char>(good[at])} << 24) |
+               (std::uint32_t{static_cast<unsigned char>(good[at + 1])} << 16) |
+               (std::uint32_t{static_cast<unsigned char>(good[at + 2])} << 8) |
+               std::uint32_t{static_cast<unsigned char>(good[at + 3])};
+    };
+    EXPECT_EQ(good[24], 8) << "8-bit channels";
+    EXPECT_EQ(good[25], 6) << "RGBA";
+    const std::size_t rows = std::size_t{be32(20)} * (std::size_t{be32(16)} * 4 + 1);
+    std::vector<Bytef> zeros(rows + extra, 0);
+    std::vector<Bytef> packed(compressBound(static_cast<uLong>(zeros.size())));
+    uLongf size = static_cast<uLongf>(packed.size());
+    EXPECT_EQ(compress2(packed.data(), &size, zeros.data(), static_cast<uLong>(zeros.size()), 9),
+              Z_OK);
+    std::string png = good.substr(0, 33);
+    // In chunks of 64 KB, as encoders write them: none is longer than its picture needs.
+    for (uLongf at = 0; at < size; at += 65536) {
+        png += pngChunk("IDAT", std::string(reinterpret_cast<const char*>(packed.data()) + at,
+                                            std::min<uLongf>(65536, size - at)));
+    }
+    return png + pngChunk("IEND", "");
+}
+
+std::string overTheSizeCap(const std::string& good) {
+    return good + std::string(eng::kMaxPictureFileBytes + 1 - good.size(), '\0');
 }
 
 const BadPicture kBadPictures[] = {
@@ -428,6 +478,18 @@ const BadPicture kBadPictures[] = {
      "is corrupt (",
      {100, 90}},
     {"CutInsideAChunk", paletteCutInItsTransparency, "is corrupt (", {3, 3}},
+    {"ChunkClaiming2GiB",
+     claimingAHugeChunk,
+     "is corrupt (tEXt: chunk data is too large)",
+     {100, 100}},
+    {"ImageDataGoingOnPastItsRows",
+     [](const std::string& g) { return imageDataGoingOn(g, 16 << 20); },
+     "is corrupt (image data goes on past its rows)",
+     {100, 100}},
+    {"FileOverTheSizeCap",
+     overTheSizeCap,
+     "is too large a file (8388609 bytes, at most 8388608): drawn as a 64x64 stand-in",
+     {64, 64}},
     {"NotAPictureAtAll",
      [](const std::string&) { return std::string("<svg>not a PNG, though named one</svg>"); },
      "is not a readable PNG: drawn as a 64x64 stand-in",
@@ -468,6 +530,80 @@ TEST_P(BadPictureFile, IsReportedByNameAndDrawnAsAStandInOfASafeSize) {
 
 INSTANTIATE_TEST_SUITE_P(Table, BadPictureFile, ::testing::ValuesIn(kBadPictures),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A hostile picture costs no more memory than its decoded pixels would: a claimed chunk is not
+// allocated, image data past the rows is not inflated, a file over the cap is not read.
+TEST(HostilePicture, IsRefusedWithinBoundedMemory) {
+    if (!test::HeapPeak::measured()) GTEST_SKIP() << "heap measured under AddressSanitizer only";
+    eng::SdlLibraries libraries{0};
+    sdltest::TempDir dir;
+    sdltest::writeSolidPng(dir.file("good.png"), 100, 100, kRed);
+    const std::string good = readBytes(dir.file("good.png"));
+    struct Case {
+        const char* label;
+        std::string bytes;
+    };
+    const Case cases[] = {
+        {"a chunk claiming 2 GiB", claimingAHugeChunk(good)},
+        {"image data inflating to 64 MB", imageDataGoingOn(good, 64 << 20)},
+        {"a file over the size cap", overTheSizeCap(good)},
+    };
+    for (const Case& c : cases) {
+        const test::HeapPeak heap;
+        const eng::DecodedPicture picture =
+            eng::decodePng(reinterpret_cast<const unsigned char*>(c.bytes.data()), c.bytes.size());
+        EXPECT_EQ(picture.surface, nullptr) << c.label;
+        EXPECT_FALSE(picture.error.empty()) << c.label;
+        // libpng's state and one picture of 100 x 100 (40 KB), with room to spare.
+        EXPECT_LT(heap.bytes(), 1u << 20) << c.label;
+    }
+}
+
+// Every pixel layout decodes to the pixels SDL_image gave it (the picture seeds cover each
+// colour type, 16-bit channels, transparency chunks and interlacing), but for grey with one
+// transparent shade, which SDL_image read as 16-bit RGB garbage: that one is checked by hand.
+TEST(PictureDecoder, GivesTheSamePixelsAsSdlImageForEveryLayout) {
+    eng::SdlLibraries libraries{0};
+    const std::filesystem::path seeds = MISTLETOE_PICTURE_SEEDS;
+    const eng::DecodedPicture grey = eng::loadPng((seeds / "gray_trns_4x1.png").string());
+    ASSERT_NE(grey.surface, nullptr) << grey.error;
+    EXPECT_FALSE(grey.opaque);
+    const auto* g = static_cast<const Uint8*>(grey.surface->pixels);
+    EXPECT_EQ(std::vector<int>(g, g + 16), (std::vector<int>{0, 0, 0, 255, 50, 50, 50, 0, 100, 100,
+                                                             100, 255, 150, 150, 150, 255}));
+
+    std::vector<std::filesystem::path> files;
+    for (const auto& entry : std::filesystem::directory_iterator(seeds)) {
+        if (entry.path().filename() != "gray_trns_4x1.png") files.push_back(entry.path());
+    }
+    ASSERT_GE(files.size(), 9u);
+    for (const auto& file : files) {
+        SCOPED_TRACE(file.filename().string());
+        const eng::DecodedPicture ours = eng::loadPng(file.string());
+        ASSERT_NE(ours.surface, nullptr) << ours.error;
+        eng::SdlSurfacePtr theirs(IMG_Load(file.c_str()));
+        ASSERT_NE(theirs, nullptr) << IMG_GetError();
+        EXPECT_EQ(ours.opaque, eng::isOpaque(*theirs));
+        eng::SdlSurfacePtr rgba(SDL_ConvertSurfaceFormat(theirs.get(), SDL_PIXELFORMAT_RGBA32, 0));
+        ASSERT_NE(rgba, nullptr);
+        ASSERT_EQ(ours.surface->w, rgba->w);
+        ASSERT_EQ(ours.surface->h, rgba->h);
+        int differing = 0;
+        for (int y = 0; y < rgba->h; ++y) {
+            const auto* a =
+                static_cast<const Uint8*>(ours.surface->pixels) + y * ours.surface->pitch;
+            const auto* b = static_cast<const Uint8*>(rgba->pixels) + y * rgba->pitch;
+            for (int x = 0; x < rgba->w * 4; x += 4) {
+                // A transparent pixel's colour is never seen.
+                const bool seen = b[x + 3] != 0;
+                differing +=
+                    a[x + 3] != b[x + 3] ||
+                    (seen && (a[x] != b[x] || a[x + 1] != b[x + 1] || a[x + 2] != b[x + 2]));
+            }
+        }
+        EXPECT_EQ(differing, 0);
+    }
+}
 
 // --- opaque pictures are copied, everything else blended: the pixels are the blended ones ---
 
