@@ -137,7 +137,7 @@ class SettingsCrashTest : public ::testing::Test {
         const std::string text = readFile(settings());
         eng::SettingsMap values;
         std::vector<std::string> unknown;
-        if (!eng::parseSettings(text, values, unknown)) {
+        if (eng::parseSettings(text, values, unknown) != eng::SettingsRead::Whole) {
             ADD_FAILURE() << "the settings file does not parse:\n" << text;
             return std::nullopt;
         }
