@@ -31,7 +31,8 @@ TEST(Map, LockRuleOpensButtonsFromTheStoredLevel) {
         int level;
         int open;  // buttons 1 to `open` are open
     };
-    const Case cases[] = {{-1, 1}, {0, 1}, {1, 2}, {5, 6}, {9, 10}, {10, 1}};
+    // Stored levels out of range are read as the nearest the game writes.
+    const Case cases[] = {{-1, 1}, {0, 1}, {1, 2}, {5, 6}, {9, 10}, {10, 10}};
     for (const Case& c : cases) {
         SCOPED_TRACE("Level " + std::to_string(c.level));
         // Tap the first locked button (nothing happens), then the highest open one.
