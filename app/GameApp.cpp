@@ -36,6 +36,20 @@ bool GameApp::launch() {
     eng::log("Get_Level============================================%d", Level);
     Current_Level_Int = store.getInt(kGetCurrentLevelKey);
     eng::log("Current_Level_Int========================================%d", Current_Level_Int);
+    // Progress the game never writes (a kill between a completion's two saves, a store with the
+    // flag alone, an edited file) would strand the player: it is read as what the game writes,
+    // and the flush below saves that.
+    const StoredProgress found{Level, Current_Level_Int};
+    if (const StoredProgress mended = mendedProgress(found); mended != found) {
+        eng::engineLog(
+            "stored progress Get_Level %d, Get_Current_Level %d is read as %d levels completed, "
+            "level %d next",
+            found.level, found.currentLevel, mended.level, mended.currentLevel);
+        Level = mended.level;
+        Current_Level_Int = mended.currentLevel;
+        store.setInt(kGetLevelKey, Level);
+        store.setInt(kGetCurrentLevelKey, Current_Level_Int);
+    }
     store.flush();
 
     scenes.runFirstScene(std::move(loading));

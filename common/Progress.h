@@ -17,3 +17,17 @@ inline constexpr int Current_Level = 1;
 inline constexpr const char* kRunMoreThanOnceKey = "isRunMoreThanOnce";  // bool
 inline constexpr const char* kGetLevelKey = "Get_Level";                 // int
 inline constexpr const char* kGetCurrentLevelKey = "Get_Current_Level";  // int
+
+// Stored progress: "Get_Level" and "Get_Current_Level".
+struct StoredProgress {
+    int level = 0;
+    int currentLevel = 0;
+    bool operator==(const StoredProgress&) const = default;
+};
+
+// What the launch reads stored progress as: the pair the game itself writes, levels completed
+// from 0 to the last but one and the next level one above. A consistent pair is kept as it is.
+// Any other is read from its levels completed, clamped: a kill between the two saves of a
+// completion leaves (n, n), which reads as level n completed; a store holding the first-run flag
+// without the pair, (0, 0), reads as a first run.
+StoredProgress mendedProgress(StoredProgress stored);

@@ -1,5 +1,7 @@
-// The settings loader: any bytes either parse or are refused, never crash or hang; what parses is
-// written out and reads back to the same values and the same unknown elements.
+// The settings loader: any bytes are read whole, in part or not at all, never crash, hang or run
+// out of memory; what reads is written out and reads back whole to the same values and the same
+// unknown elements, which a save writes as they stand in the text it read (never more of them),
+// so that saving again writes the same bytes.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -13,13 +15,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     eng::SettingsMap values;
     std::vector<std::string> unknown;
-    if (!eng::parseSettings(text, values, unknown)) return 0;
+    const eng::SettingsRead read = eng::parseSettings(text, values, unknown);
+    if (read == eng::SettingsRead::Unusable) {
+        if (!values.empty() || !unknown.empty()) std::abort();
+        return 0;
+    }
+    std::size_t kept = 0;
+    for (const std::string& element : unknown) {
+        if (text.find(element) == std::string_view::npos) std::abort();
+        kept += element.size();
+    }
+    if (kept > text.size()) std::abort();
 
     const std::string written = eng::formatSettings(values, unknown);
     eng::SettingsMap again;
     std::vector<std::string> unknownAgain;
-    if (!eng::parseSettings(written, again, unknownAgain) || again != values ||
-        unknownAgain != unknown) {
+    if (eng::parseSettings(written, again, unknownAgain) != eng::SettingsRead::Whole ||
+        again != values || unknownAgain != unknown ||
+        eng::formatSettings(again, unknownAgain) != written) {
         std::abort();
     }
     return 0;

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
+#include <memory>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -21,6 +22,7 @@
 
 namespace {
 
+constexpr int kCannotRun = 1;
 constexpr int kUsageError = 2;
 
 // The resource folder: --assets as given, else the first place beside the binary that holds
@@ -47,12 +49,13 @@ bool chooseAssetDir(std::string& assetDir) {
     return false;
 }
 
-// The desktop game's store: the settings file (by default the usual place) with the presets.
-std::unique_ptr<eng::SettingsStore> desktopStore(const eng::RunnerOptions& options) {
+// The desktop game's store: the settings file (by default the usual place), claimed for this
+// game, with the presets. Returns 0, or the exit status when the game cannot start.
+int desktopStore(const eng::RunnerOptions& options, std::unique_ptr<eng::SettingsStore>& out) {
     std::vector<eng::Preset> presets;
     if (std::string error; !eng::parsePresets(options.presets, presets, error)) {
         std::fprintf(stderr, "%s\n", error.c_str());
-        return nullptr;
+        return kUsageError;
     }
     std::string path = options.settingsPath;
     if (path.empty()) {
@@ -61,13 +64,18 @@ std::unique_ptr<eng::SettingsStore> desktopStore(const eng::RunnerOptions& optio
             std::fprintf(stderr,
                          "mistletoe: neither XDG_DATA_HOME nor HOME is set, so the progress has "
                          "no place; name its file with --settings FILE\n");
-            return nullptr;
+            return kUsageError;
         }
         path = *usual;
     }
     auto store = std::make_unique<eng::FileStore>(path);
+    if (std::string why; !store->claim(&why)) {
+        eng::refuseToStart(why);
+        return kCannotRun;
+    }
     eng::applyPresets(*store, presets);
-    return store;
+    out = std::move(store);
+    return 0;
 }
 
 }  // namespace
@@ -90,8 +98,7 @@ int main(int argc, char** argv) {
     if (!line.headless) {
         eng::DesktopOptions desktop;
         desktop.assetDir = options.assetDir;
-        desktop.store = desktopStore(options);
-        if (!desktop.store) return kUsageError;
+        if (const int status = desktopStore(options, desktop.store)) return status;
         desktop.scale = line.scale;
         GameApp app;
         return eng::runDesktop(app, std::move(desktop));

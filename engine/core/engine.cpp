@@ -116,6 +116,25 @@ void engineLog(const char* format, ...) {
     va_end(args);
 }
 
+std::string shortenedPath(std::string_view path) {
+    if (path.size() <= kShortPathBytes) return std::string(path);
+    constexpr std::string_view kGap = "...";
+    // A third for the start, the rest for the end: the file's name is there.
+    std::size_t head = (kShortPathBytes - kGap.size()) / 3;
+    std::size_t tail = path.size() - (kShortPathBytes - kGap.size() - head);
+    auto continues = [&](std::size_t i) {
+        return (static_cast<unsigned char>(path[i]) & 0xC0) == 0x80;
+    };
+    while (head > 0 && continues(head))
+        --head;
+    while (tail < path.size() && continues(tail))
+        ++tail;
+    std::string out(path.substr(0, head));
+    out += kGap;
+    out += path.substr(tail);
+    return out;
+}
+
 Engine::Engine(EngineConfig config)
     : resources_(std::move(config.assetDir)),
       store_(config.store ? std::move(config.store) : std::make_unique<MemoryStore>()),

@@ -254,16 +254,22 @@ int runScript(Application& app, std::istream& script, const std::string& scriptN
         return 2;
     }
 
-    std::unique_ptr<SettingsStore> store;
-    if (options.settingsPath.empty()) {
-        store = std::make_unique<MemoryStore>();
-    } else {
-        store = std::make_unique<FileStore>(options.settingsPath);
-    }
     std::vector<Preset> presets;
     if (std::string error; !parsePresets(options.presets, presets, error)) {
         err << error << '\n';
         return 2;
+    }
+    std::unique_ptr<SettingsStore> store;
+    if (options.settingsPath.empty()) {
+        store = std::make_unique<MemoryStore>();
+    } else {
+        // One running game per settings file: a second one stops here, before anything runs.
+        auto file = std::make_unique<FileStore>(options.settingsPath);
+        if (std::string why; !file->claim(&why)) {
+            err << "mistletoe: " << why << '\n';
+            return 1;
+        }
+        store = std::move(file);
     }
 
     EngineConfig config;

@@ -91,6 +91,16 @@ bool showsWindow(std::string_view chosen, const char* requested) {
     return !unseen || (requested && SDL_strcasecmp(requested, name.c_str()) == 0);
 }
 
+void refuseToStart(const std::string& message) {
+    std::fprintf(stderr, "mistletoe: %s\n", message.c_str());
+    const char* requested = SDL_getenv("SDL_VIDEODRIVER");
+    if (requested &&
+        (SDL_strcasecmp(requested, "offscreen") == 0 || SDL_strcasecmp(requested, "dummy") == 0)) {
+        return;
+    }
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, kTitle, message.c_str(), nullptr);
+}
+
 namespace {
 
 // Starts SDL's video; without a display to show the window on, says so in one line.

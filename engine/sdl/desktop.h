@@ -56,6 +56,12 @@ std::string programFolder();
 // offscreen and dummy ones, which count only when `requested` (SDL_VIDEODRIVER) names them.
 bool showsWindow(std::string_view chosen, const char* requested);
 
+// Says why the window game cannot start: one line on standard error ("mistletoe: " and
+// `message`) and a message box where a display can show one, before the video is started. A box
+// that cannot be shown is left out; SDL_VIDEODRIVER naming the offscreen or dummy driver shows
+// none.
+void refuseToStart(const std::string& message);
+
 // The file of the window's icon in a resource folder.
 inline constexpr const char* kWindowIconFile = "icons/mistletoe_64.png";
 

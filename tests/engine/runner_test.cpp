@@ -446,6 +446,37 @@ TEST(TraceFormat, NumbersAndClockReadings) {
     EXPECT_EQ(eng::formatClock(123'456'789), "123.456");
 }
 
+TEST(ShortenedPath, KeepsTheStartAndTheEndOfALongPath) {
+    auto times = [](const std::string& piece, int n) {
+        std::string out;
+        for (int i = 0; i < n; ++i)
+            out += piece;
+        return out;
+    };
+    const std::string e = "\xc3\xa9";  // two bytes
+    struct Case {
+        std::string path, shown;
+    };
+    const Case cases[] = {
+        {"", ""},
+        {"/home/u/.local/share/mistletoe/settings.xml",
+         "/home/u/.local/share/mistletoe/settings.xml"},
+        {times("p", 200), times("p", 200)},
+        // A third of what is kept for the start, the rest for the end: the file's name.
+        {times("a", 100) + times("b", 101),
+         times("a", 65) + "..." + times("a", 31) + times("b", 101)},
+        {"/" + times("d", 3900) + "/settings.xml",
+         "/" + times("d", 64) + "..." + times("d", 119) + "/settings.xml"},
+        // Never inside a character.
+        {times(e, 150), times(e, 32) + "..." + times(e, 66)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path.size());
+        EXPECT_EQ(eng::shortenedPath(c.path), c.shown);
+        EXPECT_LE(eng::shortenedPath(c.path).size(), eng::kShortPathBytes);
+    }
+}
+
 // Lines share one buffer; a line traced from inside the sink (an echo of the line it was given,
 // long enough to need the heap) leaves the outer line whole.
 TEST(TraceLines, ALineTracedFromTheSinkKeepsBothWhole) {

@@ -1,23 +1,22 @@
-// The settings store: round trip through the file, missing keys, unreadable content set aside,
-// files that cannot be opened left alone, unknown elements kept, symlinked files, saves that
-// fail or race, the default place, and the traced calls.
+// The settings store: round trip through the file and its layout, missing keys, unreadable or
+// unbounded content set aside, entries that cannot be held skipped alone, files that cannot be
+// opened left alone, unknown elements kept as read, symlinked files, long names and paths, saves
+// that fail, one store per file, the default place, and the traced calls.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <climits>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <optional>
-#include <pugixml.hpp>
-#include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
+#include "engine/core/log.h"
 #include "engine/core/services.h"
 #include "tests/engine/support.h"
 
@@ -80,6 +79,29 @@ TEST_F(SettingsTest, MissingKeysReadFalseAndZero) {
     EXPECT_TRUE(linesOf("engine").empty());
 }
 
+// A settings file holding "Get_Level" 3 and then `more` (entries, elements, blanks).
+std::string settingsWith(const std::string& more) {
+    return "<settings>\n  <int key=\"Get_Level\" value=\"3\" />\n" + more + "</settings>\n";
+}
+
+// `count` copies of `line`, one to a line.
+std::string repeated(const std::string& line, int count) {
+    std::string out;
+    for (int i = 0; i < count; ++i)
+        out += "  " + line + "\n";
+    return out;
+}
+
+// An element nested `depth` levels deep.
+std::string nested(int depth) {
+    std::string open, close;
+    for (int i = 0; i < depth; ++i) {
+        open += "<n" + std::to_string(i) + ">";
+        close = "</n" + std::to_string(i) + ">" + close;
+    }
+    return open + "text" + close;
+}
+
 struct BadFile {
     const char* label;
     std::string content;
@@ -122,11 +144,96 @@ INSTANTIATE_TEST_SUITE_P(
                 "<settings>\n  <bool key=\"isRunMoreThanOnce\" value=\"true\" />\n"},
         BadFile{"Garbage", std::string("\x89\x01\xff garbage \0 bytes", 19)}, BadFile{"Empty", ""},
         BadFile{"OtherRoot", "<preferences><int key=\"Get_Level\" value=\"3\"/></preferences>"},
-        BadFile{"BoolNotTrueOrFalse", "<settings><bool key=\"a\" value=\"yes\"/></settings>"},
-        BadFile{"IntWithText", "<settings><int key=\"a\" value=\"3 levels\"/></settings>"},
-        BadFile{"IntTooLarge", "<settings><int key=\"a\" value=\"99999999999\"/></settings>"},
-        BadFile{"NoKey", "<settings><int value=\"1\"/></settings>"}),
+        // Beyond the bounds, however well formed (<settings> is the first level).
+        BadFile{"LargerThanAMebibyte", settingsWith(std::string(eng::kMaxSettingsBytes, ' '))},
+        BadFile{"NestedTooDeep", settingsWith(nested(eng::kMaxSettingsDepth))},
+        BadFile{"TooManyEntries", settingsWith(repeated("<more/>", eng::kMaxSettingsEntries))}),
     [](const auto& info) { return std::string(info.param.label); });
+
+TEST_F(SettingsTest, ContentAtTheBoundsIsReadWhole) {
+    const std::string atTheBounds[] = {
+        settingsWith(nested(eng::kMaxSettingsDepth - 1)),
+        settingsWith(repeated("<more/>", eng::kMaxSettingsEntries - 1)),
+        settingsWith(std::string(eng::kMaxSettingsBytes - settingsWith("").size(), ' ')),
+    };
+    for (const std::string& content : atTheBounds) {
+        test::writeText(path(), content);
+        EXPECT_EQ(eng::FileStore(path()).getInt("Get_Level"), 3);
+    }
+    EXPECT_TRUE(linesOf("engine").empty());
+    EXPECT_EQ(filesInDir(), std::vector<std::string>{"settings.xml"});
+}
+
+// An entry the store cannot hold, among good ones.
+struct BadEntry {
+    const char* label;
+    std::string entry;
+    std::string says;  // in the report
+};
+void PrintTo(const BadEntry& c, std::ostream* os) {
+    *os << c.label;
+}
+
+class BadEntries : public SettingsTest, public ::testing::WithParamInterface<BadEntry> {};
+
+TEST_P(BadEntries, CostThatEntryAloneAndTheFileIsSetAside) {
+    const std::string content =
+        "<?xml version=\"1.0\"?>\n<settings>\n"
+        "  <bool key=\"isRunMoreThanOnce\" value=\"true\" />\n  " +
+        GetParam().entry +
+        "\n  <int key=\"Get_Current_Level\" value=\"4\" />\n"
+        "  <int key=\"Get_Level\" value=\"3\" />\n</settings>\n";
+    test::writeText(path(), content);
+    eng::FileStore store(path());
+    EXPECT_TRUE(store.getBool("isRunMoreThanOnce"));
+    EXPECT_EQ(store.getInt("Get_Level"), 3);
+    EXPECT_EQ(store.getInt("Get_Current_Level"), 4);
+    EXPECT_EQ(store.values().size(), 3u);
+
+    const std::vector<std::string> reports = linesOf("engine");
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_NE(reports[0].find(GetParam().says), std::string::npos) << reports[0];
+    EXPECT_NE(reports[0].find("moved aside to " + path() + ".unreadable-1"), std::string::npos)
+        << reports[0];
+    EXPECT_EQ(test::readText(path() + ".unreadable-1"), content);
+
+    ASSERT_TRUE(store.flush());
+    eng::FileStore again(path());
+    EXPECT_EQ(again.getInt("Get_Level"), 3);
+    EXPECT_EQ(again.values(), store.values());
+    EXPECT_EQ(linesOf("engine").size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BadEntries,
+    ::testing::Values(BadEntry{"Letters", "<int key=\"Get_Bonus\" value=\"abc\" />",
+                               "\"Get_Bonus\" holds \"abc\", not an int"},
+                      BadEntry{"Empty", "<int key=\"Get_Bonus\" value=\"\" />",
+                               "\"Get_Bonus\" holds \"\", not an int"},
+                      BadEntry{"TwoToTheForty", "<int key=\"Get_Bonus\" value=\"1099511627776\" />",
+                               "\"Get_Bonus\" holds \"1099511627776\", not an int"},
+                      BadEntry{"Nul", "<int key=\"Get_Bonus\" value=\"5&#0;\" />",
+                               "\"Get_Bonus\" holds a character no value can"},
+                      BadEntry{"NoKey", "<int value=\"1\" />", "an entry has no key"},
+                      BadEntry{"NulInTheKey", "<int key=\"Get&#x0;Bonus\" value=\"1\" />",
+                               "an entry's key holds a character no key can"},
+                      BadEntry{"NoValue", "<int key=\"Get_Bonus\" />",
+                               "\"Get_Bonus\" has no value"},
+                      BadEntry{"BoolNotTrueOrFalse", "<bool key=\"Sound\" value=\"yes\" />",
+                               "\"Sound\" holds \"yes\", not true or false"},
+                      // The report stays one line.
+                      BadEntry{"LineBreaks", "<int key=\"two&#10;lines\" value=\"&#10;\" />",
+                               "\"two?lines\" holds \"?\", not an int"}),
+    [](const auto& info) { return std::string(info.param.label); });
+
+TEST_F(SettingsTest, ManyBadEntriesAreReportedInOneLine) {
+    test::writeText(path(), settingsWith(repeated("<int key=\"x\" value=\"y\" />", 3)));
+    EXPECT_EQ(eng::FileStore(path()).getInt("Get_Level"), 3);
+    const std::vector<std::string> reports = linesOf("engine");
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_NE(reports[0].find("(\"x\" holds \"y\", not an int and 2 more)"), std::string::npos)
+        << reports[0];
+}
 
 TEST_F(SettingsTest, ASecondUnreadableFileDoesNotReplaceTheFirstOneSetAside) {
     test::writeText(path() + ".unreadable-1", "first");
@@ -304,28 +411,28 @@ INSTANTIATE_TEST_SUITE_P(
                  {"progress.xml", "progress.xml.lock", "progress.xml.unreadable-1"}}),
     [](const auto& info) { return std::string(info.param.label); });
 
-// The elements of the root that the store does not know, printed as they are.
-std::vector<std::string> unknownElements(const std::string& text) {
-    pugi::xml_document doc;
-    EXPECT_TRUE(doc.load_string(text.c_str())) << text;
-    std::vector<std::string> out;
-    for (pugi::xml_node n : doc.child("settings").children()) {
-        const std::string name = n.name();
-        if (n.type() != pugi::node_element || name == "bool" || name == "int") continue;
-        std::ostringstream printed;
-        n.print(printed, "", pugi::format_raw);
-        out.push_back(printed.str());
-    }
-    return out;
+// The layout of our own files: one entry to a line, keys in order.
+TEST(SettingsText, OurFilesKeepTheirLayout) {
+    EXPECT_EQ(eng::formatSettings(
+                  {{"isRunMoreThanOnce", true}, {"Get_Level", 3}, {"Get_Current_Level", 4}}, {}),
+              "<?xml version=\"1.0\"?>\n<settings>\n"
+              "  <int key=\"Get_Current_Level\" value=\"4\" />\n"
+              "  <int key=\"Get_Level\" value=\"3\" />\n"
+              "  <bool key=\"isRunMoreThanOnce\" value=\"true\" />\n"
+              "</settings>\n");
+    EXPECT_EQ(eng::formatSettings({}, {}), "<?xml version=\"1.0\"?>\n<settings />\n");
 }
 
-TEST_F(SettingsTest, ElementsItDoesNotKnowAreReadPastAndWrittenBack) {
+TEST_F(SettingsTest, ElementsItDoesNotKnowAreWrittenBackAsTheyWereRead) {
+    const std::string note =
+        "<note lang='e\"n>'>keep <b>this</b> &amp; <![CDATA[<that/>]]><!-- a > comment -->"
+        "<int key=\"inner\" value=\"x\"/>\n    </note>";
     const std::string content =
         "<?xml version=\"1.0\"?>\n<settings>\n"
         "  <float key=\"volume\" value=\"0.5\" />\n"
-        "  <int key=\"Get_Level\" value=\"3\" />\n"
-        "  <note lang=\"en\">keep <b>this</b> too<int key=\"inner\" value=\"x\"/></note>\n"
-        "  <bool key=\"isRunMoreThanOnce\" value=\"true\" />\n"
+        "  <int key=\"Get_Level\" value=\"3\" />\n  " +
+        note +
+        "\n  <bool key=\"isRunMoreThanOnce\" value=\"true\" />\n"
         "</settings>\n";
     test::writeText(path(), content);
     {
@@ -342,14 +449,31 @@ TEST_F(SettingsTest, ElementsItDoesNotKnowAreReadPastAndWrittenBack) {
         store.setInt("Get_Current_Level", 5);
         ASSERT_TRUE(store.flush());
     }
-    const std::vector<std::string> kept = unknownElements(test::readText(path()));
-    EXPECT_EQ(kept, unknownElements(content));
-    EXPECT_EQ(kept.size(), 2u);
-    eng::FileStore again(path());
-    EXPECT_EQ(again.getInt("Get_Level"), 4);
-    EXPECT_EQ(again.getInt("Get_Current_Level"), 5);
+    EXPECT_EQ(test::readText(path()),
+              "<?xml version=\"1.0\"?>\n<settings>\n"
+              "  <int key=\"Get_Current_Level\" value=\"5\" />\n"
+              "  <int key=\"Get_Level\" value=\"4\" />\n"
+              "  <bool key=\"isRunMoreThanOnce\" value=\"true\" />\n"
+              "  <float key=\"volume\" value=\"0.5\" />\n  " +
+                  note + "\n</settings>\n");
     EXPECT_TRUE(linesOf("engine").empty());
     EXPECT_EQ(filesInDir(), (std::vector<std::string>{"settings.xml", "settings.xml.lock"}));
+}
+
+// Written back as read, an element nested as deep as the store reads costs a save no more than
+// its own bytes: a file in our layout is saved unchanged.
+TEST_F(SettingsTest, ADeepElementIsSavedWithoutGrowing) {
+    const std::string content =
+        "<?xml version=\"1.0\"?>\n<settings>\n"
+        "  <int key=\"Get_Level\" value=\"3\" />\n  " +
+        nested(eng::kMaxSettingsDepth - 1) + "\n</settings>\n";
+    test::writeText(path(), content);
+    for (int save = 0; save < 2; ++save) {
+        eng::FileStore store(path());
+        EXPECT_EQ(store.getInt("Get_Level"), 3);
+        ASSERT_TRUE(store.flush());
+        EXPECT_EQ(test::readText(path()), content);
+    }
 }
 
 TEST_F(SettingsTest, ALinkAtAnOldTemporaryNameIsNotWrittenThrough) {
@@ -376,32 +500,139 @@ TEST_F(SettingsTest, TheNextSaveRemovesTheTemporaryAKilledSaveLeft) {
                                                       "settings.xml.tmp-note.txt"}));
 }
 
-TEST_F(SettingsTest, SavesOfTwoStoresOnOneFileTakeTurns) {
-    // Each save writes every key with one mark; a file mixing marks, or a failed save, shows
-    // that two saves ran into each other.
-    constexpr int kSaves = 12;
-    constexpr int kKeys = 40;
-    std::atomic<int> failed{0};
-    auto saves = [&](int writer) {
-        eng::FileStore store(path());
-        for (int i = 1; i <= kSaves; ++i) {
-            for (int k = 0; k < kKeys; ++k)
-                store.setInt("key" + std::to_string(k), writer * 1000 + i);
-            if (!store.flush()) ++failed;
-        }
-    };
-    std::thread first(saves, 1);
-    std::thread second(saves, 2);
-    first.join();
-    second.join();
+// One store per file: the first claim holds it for the store's life, without waiting on it.
+TEST_F(SettingsTest, ASecondStoreOnTheFileIsRefusedUntilTheFirstIsGone) {
+    auto first = std::make_unique<eng::FileStore>(path());
+    ASSERT_TRUE(first->claim());  // makes the folder for its lock
+    first->setInt("Get_Level", 1);
+    ASSERT_TRUE(first->flush());
+    ASSERT_TRUE(first->flush());  // its saves use the lock it holds
 
-    EXPECT_EQ(failed.load(), 0);
-    eng::FileStore result(path());
-    const int mark = result.getInt("key0");
-    EXPECT_TRUE(mark == 1000 + kSaves || mark == 2000 + kSaves) << mark;
-    for (int k = 1; k < kKeys; ++k)
-        EXPECT_EQ(result.getInt("key" + std::to_string(k)), mark) << k;
+    for (const bool claims : {true, false}) {
+        SCOPED_TRACE(claims ? "claimed" : "saved without a claim");
+        eng::FileStore second(path());
+        if (claims) {
+            std::string why;
+            EXPECT_FALSE(second.claim(&why));
+            EXPECT_EQ(why, path() + " is in use by another running game");
+        }
+        second.setInt("Get_Level", 2);
+        EXPECT_FALSE(second.flush());
+        EXPECT_EQ(eng::FileStore(path()).getInt("Get_Level"), 1);
+    }
+    const std::vector<std::string> reports = linesOf("engine");
+    ASSERT_EQ(reports.size(), 2u);
+    EXPECT_EQ(reports[1],
+              "settings file " + path() + " not saved: it is in use by another running game");
+
+    first.reset();  // the lock goes with it
+    eng::FileStore second(path());
+    EXPECT_TRUE(second.claim());
+    second.setInt("Get_Level", 2);
+    EXPECT_TRUE(second.flush());
+    EXPECT_EQ(eng::FileStore(path()).getInt("Get_Level"), 2);
     EXPECT_EQ(filesInDir(), (std::vector<std::string>{"settings.xml", "settings.xml.lock"}));
+}
+
+// A lock file that cannot be made is no sign of another game: the claim succeeds and the saves
+// say what failed.
+TEST_F(SettingsTest, ALockThatCannotBeTakenIsNoRefusal) {
+    fs::create_directories(fs::path(path()).parent_path());
+    fs::create_symlink(dir.file("elsewhere"), path() + ".lock");  // never opened through
+    eng::FileStore store(path());
+    EXPECT_TRUE(store.claim());
+    store.setInt("Get_Level", 3);
+    EXPECT_FALSE(store.flush());
+    const std::vector<std::string> reports = linesOf("engine");
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_NE(reports[0].find(path() + " could not be locked"), std::string::npos) << reports[0];
+    EXPECT_FALSE(fs::exists(path()));
+    EXPECT_FALSE(fs::exists(dir.file("elsewhere")));
+}
+
+TEST(SettingsNames, FitAFolderEntryAndAgreeForEveryGame) {
+    const std::string longest(NAME_MAX, 'a');
+    const std::string cutAlike = std::string(NAME_MAX - 1, 'a') + "b";
+    struct Case {
+        std::string name, suffix, expected;  // empty: cut
+    };
+    const Case cases[] = {
+        {"settings.xml", ".lock", "settings.xml.lock"},
+        {"settings.xml", ".tmp-XXXXXX", "settings.xml.tmp-XXXXXX"},
+        {"settings.xml", ".unreadable-12", "settings.xml.unreadable-12"},
+        {std::string(250, 'a'), ".lock", std::string(250, 'a') + ".lock"},  // fits exactly
+        {std::string(250, 'a'), ".tmp-XXXXXX", ""},
+        {longest, ".unreadable-1", ""},
+        {std::string(200, 'a') + "\xc3\xa9\xc3\xa9\xc3\xa9" + std::string(40, 'a'), ".tmp-XXXXXX",
+         ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name.size());
+        const std::string name = eng::siblingName(c.name, c.suffix);
+        EXPECT_EQ(name, eng::siblingName(c.name, c.suffix));
+        EXPECT_LE(name.size(), std::size_t{NAME_MAX});
+        EXPECT_TRUE(name.ends_with(c.suffix)) << name;
+        if (!c.expected.empty()) {
+            EXPECT_EQ(name, c.expected);
+            continue;
+        }
+        EXPECT_EQ(name.substr(0, 100), c.name.substr(0, 100));
+        EXPECT_EQ(name.substr(name.size() - c.suffix.size() - 9, 1), "~") << name;
+    }
+    // Names cut alike still differ; a cut never splits a character.
+    EXPECT_NE(eng::siblingName(longest, ".lock"), eng::siblingName(cutAlike, ".lock"));
+    const std::string accents =
+        std::string(240, 'a') + "\xc3\xa9\xc3\xa9\xc3\xa9" + std::string(20, 'a');
+    const std::string cut = eng::siblingName(accents, ".lock");
+    EXPECT_EQ(cut.substr(0, cut.find('~')), std::string(240, 'a')) << cut;
+}
+
+TEST_F(SettingsTest, AFileNameOf250CharactersIsReadLockedSavedAndSetAside) {
+    const std::string file = dir.file("data/mistletoe/" + std::string(250, 's'));
+    test::writeText(file, "<settings><int key=\"Get_Level\" value=\"3\" /></settings>");
+    {
+        eng::FileStore store(file);
+        ASSERT_TRUE(store.claim());
+        EXPECT_EQ(store.getInt("Get_Level"), 3);
+        store.setInt("Get_Level", 4);
+        EXPECT_TRUE(store.flush());
+    }
+    EXPECT_EQ(eng::FileStore(file).getInt("Get_Level"), 4);
+    test::writeText(file, "<settings><int key=");
+    {
+        eng::FileStore store(file);
+        ASSERT_TRUE(store.claim());
+        EXPECT_EQ(store.getInt("Get_Level"), 0);
+        EXPECT_TRUE(store.flush());
+    }
+    const std::vector<std::string> reports = linesOf("engine");
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_NE(reports[0].find("moved aside"), std::string::npos) << reports[0];
+    const std::string name = fs::path(file).filename().string();
+    const std::string aside = eng::siblingName(name, ".unreadable-1");
+    EXPECT_EQ(filesInDir(), (std::vector<std::string>{name, name + ".lock", aside}));
+    EXPECT_EQ(test::readText(dir.file("data/mistletoe/" + aside)), "<settings><int key=");
+}
+
+// A message names a long path by its start and its end and keeps its reason.
+TEST_F(SettingsTest, AMessageAboutAPathOf4000CharactersKeepsItsReason) {
+    std::string folder = dir.path().string();
+    while (folder.size() < 3800)
+        folder += "/" + std::string(200, 'd');
+    const std::string file = folder + "/" + std::string(4000 - folder.size() - 1, 'f');
+    ASSERT_EQ(file.size(), 4000u);
+    fs::create_directories(file);  // a folder where the file should be
+
+    eng::FileStore store(file);
+    EXPECT_EQ(store.getInt("Get_Level"), 0);
+    EXPECT_FALSE(store.flush());
+    const std::vector<std::string> reports = linesOf("engine");
+    ASSERT_EQ(reports.size(), 2u);
+    const std::string shown = eng::shortenedPath(file);
+    EXPECT_EQ(reports[0], "settings file " + shown +
+                              " could not be opened (a folder); it is left as it is and progress "
+                              "will not be saved");
+    EXPECT_EQ(reports[1], "settings file " + shown + " not saved: it is left as it is (a folder)");
 }
 
 // Sets or clears an environment variable for the life of the object.

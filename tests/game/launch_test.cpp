@@ -1,7 +1,9 @@
-// The launch step, the stored progress and the life-cycle steps, through the runner.
+// The launch step, the stored progress (and how what the game never writes is read) and the
+// life-cycle steps, through the runner.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -9,6 +11,7 @@
 #include "app/GameApp.h"
 #include "common/Progress.h"
 #include "engine/core/engine.h"
+#include "levels/LevelList.h"
 #include "tests/game/game_support.h"
 
 namespace {
@@ -64,6 +67,7 @@ TEST(Launch, StoredProgressByStoreContents) {
         Lines storeLines;  // between the banner request and the run of the loading scene
         int level;
         int currentLevel;
+        std::string mended = "";  // the engine's line, when what was stored is mended
     };
     const Case cases[] = {
         {"first run",
@@ -83,14 +87,28 @@ TEST(Launch, StoredProgressByStoreContents) {
           "log Current_Level_Int========================================4", "store-flush"},
          3,
          4},
-        {"flag without the levels: read as 0 and left as it is",
+        {"flag without the levels: read as a first run and saved so",
          {{"isRunMoreThanOnce", "true"}},
          {"store-get-bool isRunMoreThanOnce true", "store-get-int Get_Level 0",
           "log Get_Level============================================0",
           "store-get-int Get_Current_Level 0",
-          "log Current_Level_Int========================================0", "store-flush"},
+          "log Current_Level_Int========================================0",
+          "store-set-int Get_Level 0", "store-set-int Get_Current_Level 1", "store-flush"},
          0,
-         0},
+         1,
+         "stored progress Get_Level 0, Get_Current_Level 0 is read as 0 levels completed, level 1 "
+         "next"},
+        {"killed between a completion's saves: read as the level completed",
+         {{"isRunMoreThanOnce", "true"}, {"Get_Level", "3"}, {"Get_Current_Level", "3"}},
+         {"store-get-bool isRunMoreThanOnce true", "store-get-int Get_Level 3",
+          "log Get_Level============================================3",
+          "store-get-int Get_Current_Level 3",
+          "log Current_Level_Int========================================3",
+          "store-set-int Get_Level 3", "store-set-int Get_Current_Level 4", "store-flush"},
+         3,
+         4,
+         "stored progress Get_Level 3, Get_Current_Level 3 is read as 3 levels completed, level 4 "
+         "next"},
         {"levels without the flag: the first-run values are written again",
          {{"Get_Level", "5"}, {"Get_Current_Level", "6"}},
          {"store-get-bool isRunMoreThanOnce false", "store-set-bool isRunMoreThanOnce true",
@@ -111,6 +129,80 @@ TEST(Launch, StoredProgressByStoreContents) {
         EXPECT_EQ(r.at("0.000"), expected);
         EXPECT_EQ(Level, c.level);
         EXPECT_EQ(Current_Level_Int, c.currentLevel);
+        Lines engineLines;
+        for (const std::string& line : r.out) {
+            if (line.rfind("0.000 engine ", 0) == 0) engineLines.push_back(line.substr(13));
+        }
+        EXPECT_EQ(engineLines, c.mended.empty() ? Lines{} : Lines{c.mended});
+    }
+}
+
+// Stored progress the game never writes is read as the pair it does write.
+TEST(Launch, StoredProgressIsReadAsTheGameWritesIt) {
+    constexpr int kLast = level::kLevelCount - 1;
+    struct Case {
+        StoredProgress stored, read;
+    };
+    const Case cases[] = {
+        // What the game writes: read as it is.
+        {{0, 1}, {0, 1}},
+        {{4, 5}, {4, 5}},
+        {{kLast, kLast + 1}, {kLast, kLast + 1}},
+        // A kill between a completion's two saves: that level completed.
+        {{1, 1}, {1, 2}},
+        {{kLast, kLast}, {kLast, kLast + 1}},
+        // The flag without the pair, and pairs no completion writes.
+        {{0, 0}, {0, 1}},
+        {{0, 999}, {0, 1}},
+        {{5, 1}, {5, 6}},
+        {{-5, 1}, {0, 1}},
+        {{kLast + 1, kLast + 2}, {kLast, kLast + 1}},
+        {{INT_MIN, INT_MAX}, {0, 1}},
+    };
+    for (const Case& c : cases) {
+        const StoredProgress read = mendedProgress(c.stored);
+        EXPECT_EQ(read, c.read) << c.stored.level << ", " << c.stored.currentLevel << " read as "
+                                << read.level << ", " << read.currentLevel;
+    }
+}
+
+// A kill between "Get_Level" and "Get_Current_Level" at a completion leaves (n, n): the next
+// launch opens level n + 1, and winning it stores the win.
+TEST(Launch, AfterAKillBetweenACompletionsSavesTheNextLevelOpensAndItsWinIsStored) {
+    struct Case {
+        int n;
+        std::string plan;        // from the map, wins level n + 1
+        std::string completion;  // when its completion stores the win
+    };
+    const Case cases[] = {
+        {0, "at 14.0\ntap 169 60\nat 15.0\ndown 0 165 383\nat 28.0\nup 0 165 383\n", "26.500"},
+        // Girl 2 of level 2, lifted before each of the teacher's looks.
+        {1,
+         "at 14.0\ntap 192 355\nat 15.0\ndown 0 396 242\nat 21.75\nup 0 396 242\n"
+         "at 22.5\ndown 0 396 242\nat 27.5\nup 0 396 242\nat 28.5\ndown 0 396 242\n"
+         "at 33.5\nup 0 396 242\nat 34.5\ndown 0 396 242\nat 39.5\nup 0 396 242\n"
+         "at 40.5\ndown 0 396 242\nat 45.5\nup 0 396 242\n",
+         "43.700"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("killed after completing level " + std::to_string(c.n));
+        const std::string n = std::to_string(c.n);
+        const game::Run r = game::run(
+            "at 12.5\ntap 319 463\nat 13.6\ndump\n" + c.plan,
+            game::withStore(
+                {{"isRunMoreThanOnce", "true"}, {"Get_Level", n}, {"Get_Current_Level", n}}));
+        ASSERT_EQ(r.code, 0) << r.err;
+        ASSERT_EQ(r.dumps().size(), 1u);
+        const std::string next = std::to_string(c.n + 1), after = std::to_string(c.n + 2);
+        EXPECT_EQ(game::field(r.dumps()[0], "levelButtons." + next, "opacity"), "255");
+        EXPECT_EQ(game::field(r.dumps()[0], "levelButtons." + after, "opacity"), "100");
+        const Lines won = r.at(c.completion);
+        EXPECT_EQ(std::count(won.begin(), won.end(), "store-set-int Get_Level " + next), 1)
+            << ::testing::PrintToString(won);
+        EXPECT_EQ(std::count(won.begin(), won.end(), "store-set-int Get_Current_Level " + after),
+                  1);
+        EXPECT_EQ(Level, c.n + 1);
+        EXPECT_EQ(Current_Level_Int, c.n + 2);
     }
 }
 

@@ -37,9 +37,9 @@ TEST(Map, LockRuleOpensButtonsFromTheStoredLevel) {
         int level;
         int open;  // buttons 1 to `open` are open
     };
-    // All but the last won opens every button; the last level stores nothing, so a store that
-    // says it was won is out of range and opens button 1 alone.
-    const Case cases[] = {{-1, 1}, {0, 1}, {1, 2}, {5, 6}, {kLast - 1, kLast}, {kLast, 1}};
+    // Stored levels out of range are read as the nearest the game writes: all but the last won
+    // opens every button (the last level stores nothing).
+    const Case cases[] = {{-1, 1}, {0, 1}, {1, 2}, {5, 6}, {kLast - 1, kLast}, {kLast, kLast}};
     for (const Case& c : cases) {
         SCOPED_TRACE("Level " + std::to_string(c.level));
         // Tap the first locked button (nothing happens), then the highest open one.

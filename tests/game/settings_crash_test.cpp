@@ -1,7 +1,9 @@
-// Stored progress survives a killed game: the built runner, in child processes, saves progress
-// into one settings file and is killed (SIGKILL) at seeded random instants of its run, alone and
-// two at once. After every kill the file must hold one complete version, old or new, that the
-// store reads back; a run that is not killed must save without a fault.
+// Stored progress survives a killed game, and one game at a time keeps it: the built runner, in
+// child processes, saves progress into one settings file and is killed (SIGKILL) at seeded random
+// instants of its run, alone and while a second game tries the file. After every kill the file
+// must hold one complete version, old or new, that the store reads back; a run that is not killed
+// must save without a fault, or, while another game holds the file, be refused at once and write
+// nothing; a killed holder leaves the file to the next game.
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -9,6 +11,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -22,6 +25,7 @@
 #include <random>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -47,17 +51,28 @@ std::string readFile(const std::string& path) {
 
 class SettingsCrashTest : public ::testing::Test {
   protected:
-    SettingsCrashTest() { std::ofstream(script()) << "end\n"; }
+    SettingsCrashTest() {
+        std::ofstream(script()) << "end\n";
+        std::ofstream(longScript()) << "at 86400\n";
+    }
 
     std::string settings() const { return dir.file("data/settings.xml"); }
     std::string script() const { return dir.file("script.txt"); }
+    // A script that plays for a day of game time: a game that holds the file until it is killed.
+    std::string longScript() const { return dir.file("long.txt"); }
 
-    // Starts the runner saving `mark` into every key; its trace goes to a file of its own.
-    pid_t start(int mark) {
-        std::vector<std::string> args = {MISTLETOE_BINARY, "--headless",       "--script",
-                                         script(),         "--settings",       settings(),
-                                         "--assets",       MISTLETOE_ASSET_DIR};
-        args.insert(args.end(), {"--set", "isRunMoreThanOnce=true"});
+    // Starts the game saving `mark` into every key (the runner, or with `window` the window game,
+    // with no display to show it on); its trace and its errors go to files of their own.
+    pid_t start(int mark, const std::string& scriptFile = {}, bool window = false) {
+        std::vector<std::string> args = {MISTLETOE_BINARY, "--settings", settings(), "--assets",
+                                         MISTLETOE_ASSET_DIR};
+        if (!window) {
+            args.insert(args.end(),
+                        {"--headless", "--script", scriptFile.empty() ? script() : scriptFile});
+        }
+        // Progress as the game writes it, so that the launch mends nothing.
+        args.insert(args.end(), {"--set", "isRunMoreThanOnce=true", "--set", "Get_Level=0", "--set",
+                                 "Get_Current_Level=1"});
         for (int k = 0; k < kKeys; ++k)
             args.insert(args.end(),
                         {"--set", "key" + std::to_string(k) + "=" + std::to_string(mark)});
@@ -65,29 +80,92 @@ class SettingsCrashTest : public ::testing::Test {
         for (std::string& a : args)
             argv.push_back(a.data());
         argv.push_back(nullptr);
+        std::vector<std::string> env;
+        for (char** e = environ; *e; ++e) {
+            const std::string_view var = *e;
+            if (!var.starts_with("DISPLAY=") && !var.starts_with("WAYLAND_DISPLAY=") &&
+                !var.starts_with("SDL_VIDEODRIVER=")) {
+                env.emplace_back(var);
+            }
+        }
+        std::vector<char*> envp;
+        for (std::string& e : env)
+            envp.push_back(e.data());
+        envp.push_back(nullptr);
 
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_addopen(&actions, 1, tracePath(mark).c_str(),
                                          O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_addopen(&actions, 2, errorPath(mark).c_str(),
+                                         O_WRONLY | O_CREAT | O_TRUNC, 0600);
         pid_t pid = -1;
         const int error =
-            posix_spawn(&pid, MISTLETOE_BINARY, &actions, nullptr, argv.data(), environ);
+            posix_spawn(&pid, MISTLETOE_BINARY, &actions, nullptr, argv.data(), envp.data());
         posix_spawn_file_actions_destroy(&actions);
         EXPECT_EQ(error, 0) << "could not start " << MISTLETOE_BINARY;
         return error == 0 ? pid : -1;
     }
 
     std::string tracePath(int mark) const { return dir.file("trace-" + std::to_string(mark)); }
+    std::string errorPath(int mark) const { return dir.file("errors-" + std::to_string(mark)); }
 
-    // Waits for the run to end; true when it ended by itself with exit code 0.
-    static bool finished(pid_t pid) {
+    enum class End { Saved, Refused, Killed, Other };
+
+    // Waits for the run to end: exit code 0, 1 (refused: the file is in use), or killed. A run
+    // that has not stopped by itself after a minute (a game waiting on the lock) is killed and
+    // counted as neither.
+    static End ending(pid_t pid) {
         int status = 0;
-        while (::waitpid(pid, &status, 0) < 0) {
-            if (errno != EINTR) return false;
+        for (int waited = 0; ::waitpid(pid, &status, WNOHANG) != pid; ++waited) {
+            if (waited == 60'000) {
+                ADD_FAILURE() << "the game did not stop by itself";
+                ::kill(pid, SIGKILL);
+                ::waitpid(pid, &status, 0);
+                return End::Other;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
-        return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+        if (WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) return End::Killed;
+        if (!WIFEXITED(status)) return End::Other;
+        return WEXITSTATUS(status) == 0   ? End::Saved
+               : WEXITSTATUS(status) == 1 ? End::Refused
+                                          : End::Other;
+    }
+    static bool finished(pid_t pid) { return ending(pid) == End::Saved; }
+
+    // Waits until the game `pid` holds the settings file's lock, as the kernel lists it; false
+    // when the game ended first.
+    bool holdsTheLock(pid_t pid) const {
+        for (;;) {
+            struct stat lock {};
+            if (::stat((settings() + ".lock").c_str(), &lock) == 0) {
+                std::ifstream locks("/proc/locks");
+                for (std::string line; std::getline(locks, line);) {
+                    // "1: FLOCK  ADVISORY  WRITE PID MAJOR:MINOR:INODE 0 EOF"
+                    std::istringstream words(line);
+                    std::string id, kind, advisory, mode, file;
+                    pid_t holder = 0;
+                    words >> id >> kind >> advisory >> mode >> holder >> file;
+                    if (kind == "FLOCK" && holder == pid &&
+                        file.substr(file.rfind(':') + 1) == std::to_string(lock.st_ino)) {
+                        return true;
+                    }
+                }
+            }
+            if (int status = 0; ::waitpid(pid, &status, WNOHANG) == pid) {
+                ADD_FAILURE() << "the game ended before it held the file";
+                return false;
+            }
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        }
+    }
+
+    // A refused game said so in one line naming the file, and printed no trace.
+    void expectRefused(int mark) {
+        EXPECT_EQ(readFile(errorPath(mark)),
+                  "mistletoe: " + settings() + " is in use by another running game\n");
+        EXPECT_EQ(readFile(tracePath(mark)), "");
     }
 
     static void killAfter(pid_t pid, Clock::duration delay) {
@@ -137,7 +215,7 @@ class SettingsCrashTest : public ::testing::Test {
         const std::string text = readFile(settings());
         eng::SettingsMap values;
         std::vector<std::string> unknown;
-        if (!eng::parseSettings(text, values, unknown)) {
+        if (eng::parseSettings(text, values, unknown) != eng::SettingsRead::Whole) {
             ADD_FAILURE() << "the settings file does not parse:\n" << text;
             return std::nullopt;
         }
@@ -182,7 +260,10 @@ TEST_F(SettingsCrashTest, AKilledSaveLeavesTheOldOrTheNewVersion) {
         const pid_t pid = start(mark);
         ASSERT_GT(pid, 0);
         killAfter(pid, std::chrono::duration_cast<Clock::duration>(save * instant(random)));
-        if (finished(pid)) expectCleanSave(mark);
+        // The game killed before it was refused the file: the kernel dropped its lock.
+        const End end = ending(pid);
+        ASSERT_TRUE(end == End::Saved || end == End::Killed) << "run " << mark;
+        if (end == End::Saved) expectCleanSave(mark);
         const std::optional<int> now = markInFile();
         ASSERT_TRUE(now);
         ASSERT_TRUE(now == old || now == mark) << "run " << mark << " left version " << *now;
@@ -205,21 +286,25 @@ TEST_F(SettingsCrashTest, AKilledSaveLeavesTheOldOrTheNewVersion) {
               (std::vector<std::string>{"settings.xml", "settings.xml.lock"}));
 }
 
-TEST_F(SettingsCrashTest, TwoGamesSavingAtOnceLeaveOneWholeVersion) {
+// A second game started while the first holds the file is refused, whenever either is killed:
+// the first killed around the second's start (the kernel drops its lock, so the second may take
+// the file and save), the second killed while it starts, both, or neither.
+TEST_F(SettingsCrashTest, ASecondGameIsRefusedWhileTheFirstHoldsTheFile) {
     ASSERT_TRUE(finished(start(1)));
     const Clock::duration save = timeToSave(2);
     std::optional<int> old = markInFile();
     ASSERT_EQ(old, 2);
 
     std::uniform_real_distribution<double> instant(0.6, 1.1);
+    int refused = 0;
     for (int round = 0; round < 12; ++round) {
         const int a = 1000 + 2 * round;
         const int b = a + 1;
-        const pid_t first = start(a);
-        const pid_t second = start(b);
+        const pid_t first = start(a, longScript());
         ASSERT_GT(first, 0);
+        ASSERT_TRUE(holdsTheLock(first));
+        const pid_t second = start(b);
         ASSERT_GT(second, 0);
-        // Round by round: both run to their end, the first is killed, the second, or both.
         const int victims = round % 4;
         const auto delay = [&] {
             return std::chrono::duration_cast<Clock::duration>(save * instant(random));
@@ -232,20 +317,80 @@ TEST_F(SettingsCrashTest, TwoGamesSavingAtOnceLeaveOneWholeVersion) {
         });
         killFirst.join();
         killSecond.join();
-        const bool firstSaved = finished(first);
-        const bool secondSaved = finished(second);
-        if (firstSaved) expectCleanSave(a);
-        if (secondSaved) expectCleanSave(b);
+        const End secondEnd = ending(second);
+        ::kill(first, SIGKILL);  // the first never ends by itself
+        EXPECT_EQ(ending(first), End::Killed);
+
+        // While the first lives the second cannot have the file.
+        if ((victims & 1) == 0) {
+            EXPECT_NE(secondEnd, End::Saved) << "round " << round;
+        }
+        if (victims == 0) {
+            EXPECT_EQ(secondEnd, End::Refused) << "round " << round;
+        }
+        EXPECT_NE(secondEnd, End::Other) << "round " << round;
+        if (secondEnd == End::Refused) {
+            expectRefused(b);
+            ++refused;
+        }
+        if (secondEnd == End::Saved) expectCleanSave(b);
 
         const std::optional<int> now = markInFile();
         ASSERT_TRUE(now);
-        if (firstSaved || secondSaved) {
-            EXPECT_TRUE(now == a || now == b) << "round " << round << " left version " << *now;
+        if (secondEnd == End::Saved) {
+            EXPECT_EQ(now, b) << "round " << round;
         } else {
-            EXPECT_TRUE(now == old || now == a || now == b)
-                << "round " << round << " left version " << *now;
+            EXPECT_TRUE(now == old || now == a) << "round " << round << " left version " << *now;
         }
         old = now;
+    }
+    EXPECT_GE(refused, 3);
+}
+
+// The file held by a game, or by any process's flock of its lock file: the runner and the
+// window game are refused at once, in one line, and write nothing; once the holder is gone the
+// next game plays.
+TEST_F(SettingsCrashTest, AGameOnAHeldFileIsRefusedAtOnceAndWritesNothing) {
+    ASSERT_TRUE(finished(start(1)));
+    int mark = 10;
+    for (const bool byAGame : {true, false}) {
+        for (const bool window : {false, true}) {
+            SCOPED_TRACE(std::string(byAGame ? "a running game" : "a flock") + " refuses " +
+                         (window ? "the window game" : "the runner"));
+            pid_t holder = -1;
+            int lock = -1;
+            if (byAGame) {
+                holder = start(++mark, longScript());
+                ASSERT_TRUE(holdsTheLock(holder));
+                // Its launch save done, it writes nothing more.
+                for (int waited = 0;
+                     readFile(settings()).find("value=\"" + std::to_string(mark) + "\"") ==
+                     std::string::npos;
+                     ++waited) {
+                    ASSERT_LT(waited, 60'000) << "the holder never saved";
+                    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                }
+            } else {
+                lock = ::open((settings() + ".lock").c_str(), O_RDWR | O_CLOEXEC);
+                ASSERT_EQ(::flock(lock, LOCK_EX | LOCK_NB), 0);
+            }
+            const std::string before = readFile(settings());
+            const std::vector<std::string> beside = filesBesideSettings();
+            const int refused = ++mark;
+            EXPECT_EQ(ending(start(refused, {}, window)), End::Refused);
+            expectRefused(refused);
+            EXPECT_EQ(readFile(settings()), before);
+            EXPECT_EQ(filesBesideSettings(), beside);
+
+            if (byAGame) {
+                ::kill(holder, SIGKILL);
+                ::waitpid(holder, nullptr, 0);
+            } else {
+                ::close(lock);
+            }
+            EXPECT_TRUE(finished(start(++mark)));
+            EXPECT_EQ(markInFile(), mark);
+        }
     }
 }
 
