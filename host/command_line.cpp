@@ -63,11 +63,15 @@ std::optional<int> parseCommandLine(int argc, const char* const* argv, CommandLi
     CLI::Option* scaleOption =
         app.add_option("--scale", scale, "Window size over the design size (window only)")
             ->type_name("F");
-    app.add_option("--settings", line.settingsPath, "Keep the progress in FILE")->type_name("FILE");
+    CLI::Option* settings =
+        app.add_option("--settings", line.settingsPath, "Keep the progress in FILE")
+            ->type_name("FILE");
     app.add_option("--set", sets, "Put a value into the store before launch (repeatable)")
         ->type_name("KEY=VALUE")
         ->allow_extra_args(false);
-    app.add_option("--assets", line.assetDir, "Read the game's files from DIR")->type_name("DIR");
+    CLI::Option* assets =
+        app.add_option("--assets", line.assetDir, "Read the game's files from DIR")
+            ->type_name("DIR");
 
     auto refuse = [&err](const std::string& message) {
         err << "mistletoe: " << message << " (see --help)\n";
@@ -90,13 +94,21 @@ std::optional<int> parseCommandLine(int argc, const char* const* argv, CommandLi
         if (scaleOption->count() > 0)
             return refuse("--scale sizes the window: not with --headless");
         if (script->count() == 0) return refuse("--headless needs --script FILE");
-        if (line.scriptPath.empty()) return refuse("--script needs FILE, not an empty name");
     } else {
         for (const CLI::Option* runnerOnly : {script, dt, shots}) {
             if (runnerOnly->count() > 0) {
                 return refuse(runnerOnly->get_name() +
                               " is for the scripted runner: add --headless");
             }
+        }
+    }
+    // A name given empty (an unset variable in a launcher, say) is a mistake, not the default.
+    for (const auto& [option, value] : {std::pair{script, &line.scriptPath},
+                                        {settings, &line.settingsPath},
+                                        {assets, &line.assetDir}}) {
+        if (option->count() > 0 && value->empty()) {
+            return refuse(option->get_name() + " needs " + option->get_type_name() +
+                          ", not an empty name");
         }
     }
 

@@ -247,8 +247,12 @@ void Engine::removeParticles(ParticleEffect* p) {
 
 void Engine::stepParticles(Micros dt) {
     // Advancing an effect only moves its own particles: the list does not change meanwhile.
+    // New particles come out of one budget for the frame, less what every effect holds.
+    ParticleBudget budget;
+    for (const ParticleEffect* p : particles_)
+        p->holdIn(budget);
     for (ParticleEffect* p : particles_)
-        p->advance(dt);
+        p->advance(dt, budget);
     // Only live effects are listed: a finished one leaves the list and costs nothing more.
     std::erase_if(particles_, [&](ParticleEffect* p) {
         if (!p->isFinished()) return false;

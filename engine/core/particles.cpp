@@ -110,8 +110,7 @@ std::uint8_t channelByte(float v) {
 // 3145728", or nothing when the worst frame stays within kMaxParticleCoverage. The numbers are
 // in range, so the product is finite.
 std::optional<std::string> coverageProblem(const ParticleConfig& c) {
-    const double side = std::max(static_cast<double>(c.startSize) + std::fabs(c.startSizeVariance),
-                                 static_cast<double>(c.endSize));
+    const double side = largestParticleSide(c);
     const double covered = c.maxParticles * side * side;
     if (covered <= kMaxParticleCoverage) return std::nullopt;
     return "maxParticles " + std::to_string(c.maxParticles) + " of up to " + formatNumber(side) +
@@ -120,6 +119,11 @@ std::optional<std::string> coverageProblem(const ParticleConfig& c) {
 }
 
 }  // namespace
+
+double largestParticleSide(const ParticleConfig& c) {
+    return std::max(static_cast<double>(c.startSize) + std::fabs(c.startSizeVariance),
+                    static_cast<double>(c.endSize));
+}
 
 std::optional<std::string> particleConfigProblem(const ParticleConfig& c) {
     if (auto range = outsideRange("maxParticles", c.maxParticles, 0, kMaxParticlesPerEffect))
@@ -281,7 +285,7 @@ float ParticleEffect::spread(float base, float variance) {
     return static_cast<float>(base + variance * (u * 2 - 1));
 }
 
-void ParticleEffect::emitOne() {
+bool ParticleEffect::emitOne() {
     const ParticleConfig& c = *config_;
     Particle p;
     p.pos = {spread(0, c.positionVarianceX), spread(0, c.positionVarianceY)};
@@ -291,20 +295,36 @@ void ParticleEffect::emitOne() {
              static_cast<float>(std::sin(angle) * speed)};
     p.totalLife = p.life = std::max(0.0f, spread(c.lifespan, c.lifespanVariance));
     p.size0 = std::max(0.0f, spread(c.startSize, c.startSizeVariance));
-    if (p.life > 0) particles_.push_back(p);
+    if (p.life <= 0) return false;
+    particles_.push_back(p);
+    return true;
 }
 
-void ParticleEffect::advance(Micros dtMicros) {
+void ParticleEffect::holdIn(ParticleBudget& budget) const {
+    const double side = largestParticleSide(*config_);
+    budget.take(particles_.size(), side * side);
+}
+
+void ParticleEffect::advance(Micros dt) {
+    ParticleBudget budget;
+    holdIn(budget);
+    advance(dt, budget);
+}
+
+void ParticleEffect::advance(Micros dtMicros, ParticleBudget& budget) {
     const ParticleConfig& c = *config_;
     const auto dt = static_cast<float>(toSeconds(dtMicros));
     if (active_) {
         elapsed_ += dt;
         emitCarry_ += c.emissionRate * dt;
+        const double side = largestParticleSide(c);
+        const double square = side * side;
         // Particles born dead (a lifespan of 0) take no place, so the attempts are bounded too.
-        for (int attempts = 0; emitCarry_ >= 1.0 && attempts < c.maxParticles &&
-                               static_cast<int>(particles_.size()) < c.maxParticles;
+        for (int attempts = 0;
+             emitCarry_ >= 1.0 && attempts < c.maxParticles &&
+             static_cast<int>(particles_.size()) < c.maxParticles && budget.allows(square);
              ++attempts) {
-            emitOne();
+            if (emitOne()) budget.take(1, square);
             emitCarry_ -= 1.0;
         }
         if (static_cast<int>(particles_.size()) >= c.maxParticles || emitCarry_ >= 1.0)

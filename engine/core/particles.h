@@ -7,7 +7,9 @@
 //   kMaxParticleCoverage, and its file is at most kMaxParticleFileBytes. A missing, unreadable
 //   or unusable description is reported once by name; its effects still exist but emit nothing.
 // - An effect makes at most maxParticles emission attempts per frame, whatever the rate, the
-//   lifespan and the step, so a frame's work stays bounded.
+//   lifespan and the step, so a frame's work stays bounded. All the live effects of an engine
+//   together hold at most kMaxFrameParticles particles covering kMaxFrameParticleCoverage: past
+//   that a frame's effects emit nothing new, so effects that never finish cannot pile up.
 // - Each effect draws from its own generator, seeded by its start order in this engine: the same
 //   run gives the same particles, and the game's logic draws nothing from it.
 // - Once warm, stepping, drawing and restarting an effect allocate nothing.
@@ -54,6 +56,27 @@ inline constexpr double kMaxParticleCoverage = 768.0 * 1024 / 8;
 // The largest description file read: ours are under 1 KB.
 inline constexpr std::size_t kMaxParticleFileBytes = 64 << 10;
 
+// What all the live effects of an engine may hold together: twice what one may. Ours stay far
+// below it (the title's sparkles, or a kiss's few overlapping bursts of hearts); an endless
+// description started as a burst every half second would otherwise add an effect at each.
+inline constexpr int kMaxFrameParticles = 2 * kMaxParticlesPerEffect;
+inline constexpr double kMaxFrameParticleCoverage = 2 * kMaxParticleCoverage;
+
+// The largest side a particle of `config` can grow to: its start size plus its variance, or its
+// end size.
+double largestParticleSide(const ParticleConfig& config);
+
+// What a frame's effects may still add, in particles and in square design points.
+struct ParticleBudget {
+    int particles = kMaxFrameParticles;
+    double coverage = kMaxFrameParticleCoverage;
+    bool allows(double square) const { return particles >= 1 && coverage >= square; }
+    void take(std::size_t count, double square) {
+        particles -= static_cast<int>(count);
+        coverage -= static_cast<double>(count) * square;
+    }
+};
+
 // Why a description cannot be used ("maxParticles 2147483647 is outside 0 to 10000", or that
 // its worst frame covers more than kMaxParticleCoverage), or nothing when it can.
 std::optional<std::string> particleConfigProblem(const ParticleConfig& config);
@@ -96,8 +119,13 @@ class ParticleEffect : public Node {
     // keeping its particle storage.
     void restart();
 
-    // Advances the simulation; driven by the engine each frame while the effect is alive.
+    // Advances the simulation; driven by the engine each frame while the effect is alive. New
+    // particles come out of `budget`, what the frame's effects may still add.
+    void advance(Micros dt, ParticleBudget& budget);
+    // Advances an effect on its own: the frame's whole budget, less what it holds.
     void advance(Micros dt);
+    // Takes what the effect holds out of `budget`.
+    void holdIn(ParticleBudget& budget) const;
 
     void draw(Renderer& renderer, const Affine& world) const override;
     std::string pictureName() const override {
@@ -110,7 +138,7 @@ class ParticleEffect : public Node {
         float life = 0, totalLife = 0;
         float size0 = 0;
     };
-    void emitOne();
+    bool emitOne();
     float spread(float base, float variance);
 
     std::shared_ptr<const ParticleConfig> config_;

@@ -352,9 +352,9 @@ int runScript(Application& app, std::istream& script, const std::string& scriptN
             case Kind::Screenshot:
                 if (!options.screenshot) {
                     engineLog("screenshot %s skipped: it needs the desktop backend's renderer",
-                              c.file.c_str());
+                              shortenedPath(c.file).c_str());
                 } else if (!options.screenshot(engine, c.file)) {
-                    engineLog("screenshot %s could not be saved", c.file.c_str());
+                    engineLog("screenshot %s could not be saved", shortenedPath(c.file).c_str());
                 }
                 break;
         }

@@ -169,14 +169,14 @@ int runDesktop(Application& app, DesktopOptions options) {
 
     std::unique_ptr<SDL_Window, WindowDeleter> window(openGameWindow(options.scale));
     if (!window) {
-        std::fprintf(stderr, "no window: %s\n", SDL_GetError());
+        std::fprintf(stderr, "mistletoe: no window: %s\n", SDL_GetError());
         return 1;
     }
     std::unique_ptr<SDL_Renderer, RendererDeleter> target(
         SDL_CreateRenderer(window.get(), -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC));
     if (!target) target.reset(SDL_CreateRenderer(window.get(), -1, SDL_RENDERER_SOFTWARE));
     if (!target) {
-        std::fprintf(stderr, "no renderer: %s\n", SDL_GetError());
+        std::fprintf(stderr, "mistletoe: no renderer: %s\n", SDL_GetError());
         return 1;
     }
     // After the renderer, which may make the window anew (for OpenGL) without its size limits.

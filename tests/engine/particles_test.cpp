@@ -294,6 +294,45 @@ TEST_F(ParticleTest, ABurstRestartsAFinishedOneInPlaceOfANewNode) {
     EXPECT_EQ(engine().activeParticleEffects(), 1u);
 }
 
+// An endless description started as a burst every half second never finishes, so each burst is
+// a new effect; together they hold no more than the engine's frame budget, by count for small
+// particles and by covered area for large ones, and the effects started first keep theirs.
+TEST_F(ParticleTest, EndlessBurstsTogetherStayWithinTheFrameBudget) {
+    struct Case {
+        const char* maxParticles;
+        const char* size;
+        std::size_t most;  // live particles at most, all effects together
+    };
+    const Case cases[] = {
+        {"5000", "1", eng::kMaxFrameParticles},  // four bursts' worth by count
+        {"900", "10", static_cast<std::size_t>(eng::kMaxFrameParticleCoverage / 100)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string("size ") + c.size);
+        auto config = *eng::parseParticleConfig(burstWith({{"maxParticles", c.maxParticles},
+                                                           {"emissionRate", "100000"},
+                                                           {"duration", "-1"},
+                                                           {"lifespan", "1000"},
+                                                           {"startSize", c.size},
+                                                           {"endSize", c.size}}));
+        std::vector<eng::ParticleEffect*> bursts;
+        std::size_t live = 0;
+        for (int burst = 0; burst < 40; ++burst) {
+            bursts.push_back(layer->addChild(eng::ParticleEffect::create(config, "endless")));
+            frames(50);
+            live = 0;
+            for (const eng::ParticleEffect* b : bursts)
+                live += b->liveParticles();
+            ASSERT_LE(live, c.most) << "after burst " << burst;
+        }
+        EXPECT_GE(live, c.most - std::stoul(c.maxParticles));  // the budget is used, not starved
+        EXPECT_EQ(bursts.front()->liveParticles(), std::stoul(c.maxParticles));
+        EXPECT_EQ(bursts.back()->liveParticles(), 0u);
+        for (eng::ParticleEffect* b : bursts)
+            b->removeFromParent();
+    }
+}
+
 TEST_F(ParticleTest, AFiniteBurstFinishesAndIsNoLongerStepped) {
     auto* effect = layer->addChild(eng::ParticleEffect::create("Heart.plist"));
     EXPECT_EQ(engine().activeParticleEffects(), 1u);

@@ -92,6 +92,11 @@ const RefusalCase kRefusals[] = {
      "--set Get_Level=99999999999: the value must be"},
     {"SetValueEmpty", {"--set", "MUSIC="}, "--set MUSIC=: the value must be"},
     {"ScriptEmpty", {"--headless", "--script", ""}, "--script needs FILE, not an empty name"},
+    {"SettingsEmpty", {"--settings", ""}, "--settings needs FILE, not an empty name"},
+    {"RunnerSettingsEmpty",
+     {"--headless", "--script", "SCRIPT", "--settings", ""},
+     "--settings needs FILE, not an empty name"},
+    {"AssetsEmpty", {"--assets", ""}, "--assets needs DIR, not an empty name"},
     {"UnknownOption", {"--fast"}, "--fast"},
     {"StrayArgument", {"--headless", "--script", "SCRIPT", "extra"}, "extra"},
 };
