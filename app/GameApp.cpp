@@ -6,6 +6,7 @@
 #include "common/Scenes.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "levels/LevelList.h"
 #include "screens/Level_Screen.h"
 #include "screens/LoadingScreen.h"
 
@@ -40,7 +41,7 @@ bool GameApp::launch() {
     // flag alone, an edited file) would strand the player: it is read as what the game writes,
     // and the flush below saves that.
     const StoredProgress found{Level, Current_Level_Int};
-    if (const StoredProgress mended = mendedProgress(found); mended != found) {
+    if (const StoredProgress mended = mendedProgress(found, level::kLevelCount); mended != found) {
         eng::engineLog(
             "stored progress Get_Level %d, Get_Current_Level %d is read as %d levels completed, "
             "level %d next",

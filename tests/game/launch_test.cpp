@@ -160,7 +160,7 @@ TEST(Launch, StoredProgressIsReadAsTheGameWritesIt) {
         {{INT_MIN, INT_MAX}, {0, 1}},
     };
     for (const Case& c : cases) {
-        const StoredProgress read = mendedProgress(c.stored);
+        const StoredProgress read = mendedProgress(c.stored, level::kLevelCount);
         EXPECT_EQ(read, c.read) << c.stored.level << ", " << c.stored.currentLevel << " read as "
                                 << read.level << ", " << read.currentLevel;
     }
