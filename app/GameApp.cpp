@@ -28,9 +28,14 @@ bool GameApp::launch() {
 
     eng::SettingsStore& store = engine.store();
     if (!store.getBool(kRunMoreThanOnceKey)) {
+        // The game writes the flag only as true, together with the progress: a flag whose stored
+        // value was damaged is no first run, and the progress stored beside it stays.
+        const bool damaged = store.lostValue(kRunMoreThanOnceKey);
         store.setBool(kRunMoreThanOnceKey, true);
-        store.setInt(kGetLevelKey, Default_Level);
-        store.setInt(kGetCurrentLevelKey, Current_Level);
+        if (!damaged) {
+            store.setInt(kGetLevelKey, Default_Level);
+            store.setInt(kGetCurrentLevelKey, Current_Level);
+        }
         store.flush();
     }
     Level = store.getInt(kGetLevelKey);

@@ -26,8 +26,8 @@ struct StoredProgress {
 };
 
 // What the launch reads stored progress as, for a game of `levelCount` levels: the pair the game
-// itself writes, levels completed from 0 to the last but one and the next level one above. A consistent pair is kept as it is.
-// Any other is read from its levels completed, clamped: a kill between the two saves of a
-// completion leaves (n, n), which reads as level n completed; a store holding the first-run flag
-// without the pair, (0, 0), reads as a first run.
+// itself writes, levels completed from 0 to the last but one and the next level one above. A
+// consistent pair is kept as it is. Any other is read from its levels completed, clamped: a kill
+// between the two saves of a completion leaves (n, n), which reads as level n completed; a store
+// holding the first-run flag without the pair, (0, 0), reads as a first run.
 StoredProgress mendedProgress(StoredProgress stored, int levelCount);

@@ -50,6 +50,8 @@ class TracedStore final : public SettingsStore {
         trace_.emit("store-flush", "");
         return inner_.flush();
     }
+    // Not traced: it only decides which writes follow, and those are.
+    bool lostValue(std::string_view key) override { return inner_.lostValue(key); }
 
   private:
     SettingsStore& inner_;

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <climits>
@@ -218,15 +219,17 @@ bool nestedTooDeep(pugi::xml_document& doc) {
 
 // One <bool> or <int> entry into `out`; false, saying why in `fault`, for one the store cannot
 // hold.
-bool readEntry(pugi::xml_node n, bool isBool, SettingsMap& out, std::string& fault) {
+bool readEntry(pugi::xml_node n, bool isBool, SettingsMap& out, std::string& fault,
+               std::string& key) {
     const pugi::xml_attribute keyAttribute = n.attribute("key");
     const pugi::xml_attribute valueAttribute = n.attribute("value");
-    std::string key;
+    key.clear();
     if (!keyAttribute) {
         fault = "an entry has no key";
         return false;
     }
     if (!decodeReferences(keyAttribute.value(), key)) {
+        key.clear();
         fault = "an entry's key holds a character no key can";
         return false;
     }
@@ -358,10 +361,12 @@ std::string siblingName(std::string_view name, std::string_view suffix) {
 }
 
 SettingsRead parseSettings(std::string_view text, SettingsMap& values,
-                           std::vector<std::string>& unknown, std::string* why) {
+                           std::vector<std::string>& unknown, std::string* why,
+                           std::vector<std::string>* skipped) {
     auto unusable = [&](const std::string& reason) {
         values.clear();
         unknown.clear();
+        if (skipped) skipped->clear();
         if (why) *why = reason;
         return SettingsRead::Unusable;
     };
@@ -390,8 +395,10 @@ SettingsRead parseSettings(std::string_view text, SettingsMap& values,
         if (n.type() != pugi::node_element) continue;
         const bool isBool = std::strcmp(n.name(), "bool") == 0;
         if (isBool || std::strcmp(n.name(), "int") == 0) {
-            std::string fault;
-            if (!readEntry(n, isBool, values, fault) && faults++ == 0) firstFault = fault;
+            std::string fault, key;
+            if (readEntry(n, isBool, values, fault, key)) continue;
+            if (faults++ == 0) firstFault = fault;
+            if (skipped && !key.empty()) skipped->push_back(std::move(key));
             continue;
         }
         // Kept as it stands in the text, for the next save to write back.
@@ -516,7 +523,8 @@ bool FileStore::readFile(const std::string& file) {
     SettingsMap loaded;
     std::vector<std::string> unknown;
     std::string why;
-    const SettingsRead read = parseSettings(content, loaded, unknown, &why);
+    std::vector<std::string> lost;
+    const SettingsRead read = parseSettings(content, loaded, unknown, &why, &lost);
     if (read == SettingsRead::Whole) {
         values_ = std::move(loaded);
         unknown_ = std::move(unknown);
@@ -560,8 +568,14 @@ bool FileStore::readFile(const std::string& file) {
     if (read == SettingsRead::Partial) {
         values_ = std::move(loaded);
         unknown_ = std::move(unknown);
+        lost_ = std::move(lost);
     }
     return true;
+}
+
+bool FileStore::lostValue(std::string_view key) {
+    load();
+    return !values_.contains(key) && std::find(lost_.begin(), lost_.end(), key) != lost_.end();
 }
 
 bool FileStore::flush() {

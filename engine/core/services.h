@@ -22,6 +22,9 @@ class SettingsStore {
     virtual void setInt(std::string_view key, int value) = 0;
     // Makes the values durable; false when that failed (the values stay readable).
     virtual bool flush() = 0;
+    // Whether the store's file held an entry for `key` whose value it could not read (so the
+    // key reads as missing although something was stored under it).
+    virtual bool lostValue(std::string_view /*key*/) { return false; }
 };
 
 using SettingValue = std::variant<bool, int>;
@@ -42,9 +45,11 @@ enum class SettingsRead {
 // The settings file's text. Parsing fills `values` and, in file order, the root's elements the
 // store does not know (their text as it stands in the file, to be written back). `why` says what
 // could not be used: the reason for Unusable (the outputs are then empty), the first entry
-// skipped for Partial (named by its key). Only UTF-8 is read.
+// skipped for Partial (named by its key); `skipped`, the keys of the entries skipped. Only UTF-8
+// is read.
 SettingsRead parseSettings(std::string_view text, SettingsMap& values,
-                           std::vector<std::string>& unknown, std::string* why = nullptr);
+                           std::vector<std::string>& unknown, std::string* why = nullptr,
+                           std::vector<std::string>* skipped = nullptr);
 // The known entries one to a line, then the unknown elements as they were read.
 std::string formatSettings(const SettingsMap& values, const std::vector<std::string>& unknown);
 
@@ -106,6 +111,7 @@ class FileStore : public MemoryStore {
     int getInt(std::string_view key) override;
     void setInt(std::string_view key, int value) override;
     bool flush() override;
+    bool lostValue(std::string_view key) override;
     const std::string& path() const { return path_; }
     // The default place: $XDG_DATA_HOME/mistletoe/settings.xml (an absolute XDG_DATA_HOME),
     // else ~/.local/share/mistletoe/settings.xml (a non-empty HOME); nothing without either.
@@ -129,6 +135,8 @@ class FileStore : public MemoryStore {
     std::string leftAlone_;
     // The elements the store does not know, as read, in file order.
     std::vector<std::string> unknown_;
+    // The keys of the entries read past for a value the store cannot hold.
+    std::vector<std::string> lost_;
 };
 
 class AudioPlayer {

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -220,6 +221,45 @@ TEST(Launch, FirstRunDefaultsPersistInTheSettingsFile) {
         EXPECT_EQ(line.rfind("store-set", 0), std::string::npos) << line;
     EXPECT_EQ(Level, 0);
     EXPECT_EQ(Current_Level_Int, 1);
+}
+
+// One damaged entry in the settings file costs that entry alone, the first-run flag's too: the
+// progress stored beside it stays, and the next launch reads it whole.
+TEST(Launch, ADamagedEntryCostsThatEntryAloneAndTheProgressStays) {
+    struct Case {
+        const char* what;
+        const char* flag;
+        const char* level;
+        const char* currentLevel;
+    };
+    const Case cases[] = {
+        {"the flag", "yes", "5", "6"},
+        {"the next level", "true", "5", "abc"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        game::TempDir dir;
+        eng::RunnerOptions options;
+        options.settingsPath = (dir.path() / "settings.xml").string();
+        std::ofstream(options.settingsPath)
+            << "<?xml version=\"1.0\"?>\n<settings>\n  <bool key=\"isRunMoreThanOnce\" value=\""
+            << c.flag << "\" />\n  <int key=\"Get_Current_Level\" value=\"" << c.currentLevel
+            << "\" />\n  <int key=\"Get_Level\" value=\"" << c.level << "\" />\n</settings>\n";
+
+        const game::Run first = game::run("at 0.01\n", options);
+        ASSERT_EQ(first.code, 0) << first.err;
+        EXPECT_EQ(Level, 5);
+        EXPECT_EQ(Current_Level_Int, 6);
+        const game::Run second = game::run("at 0.01\n", options);
+        ASSERT_EQ(second.code, 0) << second.err;
+        EXPECT_EQ(second.at("0.000"),
+                  (Lines{"log 768", "ad banner 1", "store-get-bool isRunMoreThanOnce true",
+                         "store-get-int Get_Level 5",
+                         "log Get_Level============================================5",
+                         "store-get-int Get_Current_Level 6",
+                         "log Current_Level_Int========================================6",
+                         "store-flush", "scene-run LoadingScreen"}));
+    }
 }
 
 TEST(Launch, BackgroundWithTheSoundOffResumesTheMusicSilently) {
