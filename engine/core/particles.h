@@ -56,11 +56,13 @@ inline constexpr double kMaxParticleCoverage = 768.0 * 1024 / 8;
 // The largest description file read: ours are under 1 KB.
 inline constexpr std::size_t kMaxParticleFileBytes = 64 << 10;
 
-// What all the live effects of an engine may hold together: twice what one may. Ours stay far
-// below it (the title's sparkles, or a kiss's few overlapping bursts of hearts); an endless
-// description started as a burst every half second would otherwise add an effect at each.
-inline constexpr int kMaxFrameParticles = 2 * kMaxParticlesPerEffect;
-inline constexpr double kMaxFrameParticleCoverage = 2 * kMaxParticleCoverage;
+// What all the live effects of an engine may hold together: what one may, so a frame of any
+// number of effects draws within the same bound as the worst single one. Ours use under half of
+// it (the title's sparkles, or a kiss's overlapping bursts of hearts: at most 45360 square points
+// over the kept scripts); an endless description started as a burst every half second would
+// otherwise add an effect at each.
+inline constexpr int kMaxFrameParticles = kMaxParticlesPerEffect;
+inline constexpr double kMaxFrameParticleCoverage = kMaxParticleCoverage;
 
 // The largest side a particle of `config` can grow to: its start size plus its variance, or its
 // end size.

@@ -359,7 +359,11 @@ int runScript(Application& app, std::istream& script, const std::string& scriptN
                 break;
         }
     }
-    out.flush();
+    // A trace cut short (a full disk, `ulimit -f`) must not pass for a whole one.
+    if (!out.flush()) {
+        err << "mistletoe: the trace could not be written whole to its output\n";
+        return 1;
+    }
     return 0;
 }
 

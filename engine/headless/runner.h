@@ -100,7 +100,8 @@ bool readScriptFile(const std::string& path, std::string& text, std::string& err
 // and state lines go to `out`, errors to `err`. The whole script is read and parsed before the
 // launch: a stream that cannot be read (a directory) or a bad line stops the run before anything
 // runs, and so does a settings file another running game holds. Returns 0, 1 when the settings
-// file is in use, or 2 when the script or a preset is wrong.
+// file is in use or `out` could not take the whole trace, or 2 when the script or a preset is
+// wrong.
 int runScript(Application& app, std::istream& script, const std::string& scriptName,
               const RunnerOptions& options, std::ostream& out, std::ostream& err);
 

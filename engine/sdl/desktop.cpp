@@ -57,8 +57,9 @@ float windowScaleFor(Size design, float scale, Size usable) {
     float s = scale;
     if (s <= 0) {
         s = std::min(1.0f, fit);
-    } else if (known && (design.width * s > usable.width || design.height * s > usable.height)) {
-        // The margin keeps a fit of exactly 0.69 from rounding down to 0.68.
+    } else if (known && s > fit) {
+        // Above the fit the frame and title bar would not fit beside it: brought down to it. The
+        // margin keeps a fit of exactly 0.69 from rounding down to 0.68.
         s = std::floor(fit * 100 + 1e-3f) / 100;
     }
     return std::max(s, kMinWindowScale);
@@ -140,8 +141,8 @@ SDL_Window* openGameWindow(float scale) {
     const Size size = windowSizeFor(kDesignSize, scale, room);
     if (scale > 0 && windowScaleFor(kDesignSize, scale, room) < scale) {
         std::fprintf(stderr,
-                     "mistletoe: --scale %s makes a %.0fx%.0f window, larger than the screen's "
-                     "%dx%d; using %s\n",
+                     "mistletoe: --scale %s makes a %.0fx%.0f window, too large for the "
+                     "screen's %dx%d free area; using %s\n",
                      formatNumber(scale).c_str(), std::round(kDesignSize.width * scale),
                      std::round(kDesignSize.height * scale), usable.w, usable.h,
                      formatNumber(windowScaleFor(kDesignSize, scale, room)).c_str());

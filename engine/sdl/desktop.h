@@ -27,9 +27,9 @@ inline constexpr float kMinWindowScale = 0.375f;
 
 // The window's size over the design size. When `scale` is 0: the largest that fits `usable`
 // (the display's free area) with a margin for the window's frame and title bar, never above the
-// design size. A `scale` given whose window is larger than `usable` is brought down to the same
-// fit, to the hundredth below so that a message can name it exactly; with no `usable` known it is
-// kept. Never below the minimum.
+// design size. A `scale` given above that fit (its window and frame would not fit `usable`) is
+// brought down to it, to the hundredth below so that a message can name it exactly; with no
+// `usable` known it is kept. Never below the minimum.
 float windowScaleFor(Size design, float scale, Size usable);
 // The window's size for a design size: the design size times windowScaleFor, in whole points.
 Size windowSizeFor(Size design, float scale, Size usable);

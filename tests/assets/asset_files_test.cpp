@@ -14,7 +14,6 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <iterator>
 #include <map>
 #include <optional>
@@ -177,8 +176,8 @@ TEST_F(Sounds, EveryListedSoundDecodesAsMp3WithItsKindsLength) {
 }
 
 // The game plays the music and its effects at full volume and the mixer adds them, so the
-// music and the two loudest effects sounding at once stay below full scale. The margin is for
-// MP3 decoders that overshoot more than this one.
+// music and any two effects sounding at once (the loudest one twice over, on two channels) stay
+// below full scale. The margin is for MP3 decoders that overshoot more than this one.
 TEST_F(Sounds, TheMusicAndAnyTwoEffectsAtOnceStayBelowFullScale) {
     constexpr double kLimit = 0.95;
     double music = 0;
@@ -195,9 +194,9 @@ TEST_F(Sounds, TheMusicAndAnyTwoEffectsAtOnceStayBelowFullScale) {
         }
     }
     ASSERT_GT(music, 0.0) << "no music decoded";
-    ASSERT_GE(effects.size(), 2u);
-    std::sort(effects.begin(), effects.end(), std::greater<>());
-    EXPECT_LT(music + effects[0] + effects[1], kLimit) << "the peaks:" << peaks.str();
+    ASSERT_FALSE(effects.empty());
+    const double loudest = *std::max_element(effects.begin(), effects.end());
+    EXPECT_LT(music + 2 * loudest, kLimit) << "the peaks:" << peaks.str();
 }
 
 // The particle format: every key it knows, with its value element.

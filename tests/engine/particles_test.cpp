@@ -304,7 +304,7 @@ TEST_F(ParticleTest, EndlessBurstsTogetherStayWithinTheFrameBudget) {
         std::size_t most;  // live particles at most, all effects together
     };
     const Case cases[] = {
-        {"5000", "1", eng::kMaxFrameParticles},  // four bursts' worth, by count
+        {"5000", "1", eng::kMaxFrameParticles},  // two bursts' worth, by count
         {"900", "10", static_cast<std::size_t>(eng::kMaxFrameParticleCoverage / 100)},
     };
     for (const Case& c : cases) {

@@ -253,6 +253,19 @@ TEST(Binary, ASaveBeyondTheFileSizeLimitFailsAndTheGameGoesOn) {
     EXPECT_EQ(slurp(settings), saved);
 }
 
+// A trace that cannot be written whole (here a full device) is a failure, not a success.
+TEST(Binary, ATraceThatCannotBeWrittenFailsTheRun) {
+    test::TempDir dir;
+    const std::string err = dir.file("err");
+    const std::string command = "timeout 60 '" MISTLETOE_BINARY "' --headless --assets " + kAssets +
+                                " --script " + kScript + " >/dev/full 2>'" + err + "' </dev/null";
+    const int raw = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(raw));
+    EXPECT_EQ(WEXITSTATUS(raw), 1);
+    EXPECT_EQ(lastLine(slurp(err)),
+              "mistletoe: the trace could not be written whole to its output");
+}
+
 TEST(Binary, WithoutHomeTheWindowGameAsksForASettingsFile) {
     const GameRun r = runGame("-u HOME -u XDG_DATA_HOME", "--assets " + kAssets);
     EXPECT_EQ(r.status, 2);

@@ -5,7 +5,7 @@ usage: manual_test.py BINARY MANUAL
 
 - Every option --help prints is a tag of the manual's OPTIONS, with the same value names
   ("--script FILE"), and every tag there is an option of --help.
-- When --help names the window keys (its line "Window keys: ..."), every key it names is a tag
+- --help ends with the window keys (its line "Window keys: ..."); every key it names is a tag
   of the manual's KEYS and every tag there is a key it names.
 The help is read from the binary at test time, so a change to its options shows up here.
 """
@@ -98,13 +98,13 @@ def main():
 
     keys = help_keys(run.stdout)
     if keys is None:
-        print("--help names no window keys yet: the manual's KEYS are not compared")
+        faults.append("--help has no line \"%s ...\"" % KEYS_LINE)
     else:
         faults += compare("window key", keys, manual_keys(source))
 
     if faults:
         sys.exit("\n".join(faults))
-    print("%d options%s in step" % (len(helped), "" if keys is None else ", %d keys" % len(keys)))
+    print("%d options, %d keys in step" % (len(helped), len(keys)))
 
 
 if __name__ == "__main__":

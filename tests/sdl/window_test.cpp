@@ -37,8 +37,10 @@ const SizeCase kSizeCases[] = {
     {"ScaleTooTallIsBroughtDown", 2, {1280, 984}, {676, 901}, 0.88f},
     {"ScaleTooWideIsBroughtDown", 1.5f, {1000, 4000}, {914, 1219}, 1.19f},
     {"ScaleTooLargeOnATinyDisplayStopsAtTheMinimum", 2, {300, 200}, {288, 384}, 0.375f},
-    {"ScaleThatFitsIsKept", 1.5f, {1920, 1560}, {1152, 1536}, 1.5f},
-    {"ScaleFillingTheScreenExactlyIsKept", 1, {768, 1024}, {768, 1024}, 1},
+    {"ScaleThatFitsIsKept", 1.5f, {1920, 1700}, {1152, 1536}, 1.5f},
+    // Filling the free area would leave no room for the frame and title bar.
+    {"ScaleFillingTheScreenExactlyIsBroughtDown", 1, {768, 1024}, {707, 942}, 0.92f},
+    {"ScaleJustWithinTheFitIsKept", 0.9f, {768, 1024}, {691, 922}, 0.9f},
     {"ScaleOnAnUnknownDisplayIsKept", 2, {0, 0}, {1536, 2048}, 2},
 };
 
@@ -245,7 +247,8 @@ class OpenedWindow : public ::testing::Test {
 TEST_F(OpenedWindow, AScaleLargerThanTheScreenIsBroughtDownOnTheScreenInOneLine) {
     ASSERT_NE(open(2), nullptr) << SDL_GetError();
     EXPECT_EQ(said,
-              "mistletoe: --scale 2 makes a 1536x2048 window, larger than the screen's 1024x768; "
+              "mistletoe: --scale 2 makes a 1536x2048 window, too large for the screen's 1024x768 "
+              "free area; "
               "using 0.69\n");
     // 768 x 1024 times 0.69, centred in the free area.
     expectAt(247, 30, 530, 707);
