@@ -4,11 +4,11 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
-#include <fstream>
 #include <numbers>
 #include <pugixml.hpp>
 
 #include "engine/core/engine.h"
+#include "engine/core/files.h"
 #include "engine/core/log.h"
 #include "engine/core/resources.h"
 
@@ -187,16 +187,12 @@ std::shared_ptr<const ParticleConfig> loadParticleConfig(Resources& resources,
     auto config = std::make_shared<ParticleConfig>();
     const auto name = static_cast<int>(file.size());
     if (auto path = resources.existingPath(file)) {
-        // One byte past the cap tells a file that is too large.
-        std::string text(kMaxParticleFileBytes + 1, '\0');
-        std::ifstream in(*path, std::ios::binary);
-        in.read(text.data(), static_cast<std::streamsize>(text.size()));
-        text.resize(static_cast<std::size_t>(in.gcount()));
+        const WholeFile read = readWholeFile(*path, kMaxParticleFileBytes);
         std::string problem;
-        if (text.size() > kMaxParticleFileBytes) {
+        if (read.status == WholeFile::Status::TooLarge) {
             engineLog("unusable particle file %.*s: a file of more than %zu bytes", name,
                       file.data(), kMaxParticleFileBytes);
-        } else if (auto parsed = parseParticleConfig(text, &problem)) {
+        } else if (auto parsed = parseParticleConfig(read.text, &problem)) {
             *config = std::move(*parsed);
         } else if (problem.empty()) {
             engineLog("unreadable particle file %.*s", name, file.data());

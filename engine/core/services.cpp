@@ -19,6 +19,7 @@
 #include <utility>
 
 #include "engine/core/engine.h"
+#include "engine/core/files.h"
 #include "engine/core/log.h"
 
 namespace eng {
@@ -80,6 +81,9 @@ std::optional<std::string> FileStore::defaultPath() {
 }
 
 namespace {
+
+// Why a file over kMaxSettingsBytes is unusable.
+constexpr const char* kTooLarge = "larger than 1 MiB";
 
 // Text from the file quoted in a message: shortened, control bytes shown as '?', so that the
 // message stays one short line.
@@ -320,19 +324,6 @@ bool writeDurably(int fd, const std::string& data) {
     return synced && closed;
 }
 
-// Reads an open file to its end, or to one byte past `limit`; false (errno set) on a read error.
-bool readAll(int fd, std::string& out, std::size_t limit) {
-    char buffer[16384];
-    while (out.size() <= limit) {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) return false;
-        if (n == 0) return true;
-        out.append(buffer, static_cast<std::size_t>(n));
-    }
-    return true;
-}
-
 // Makes the folder of `file` (a first run may have none).
 void makeFolder(const std::string& file) {
     const fs::path target(file);
@@ -370,7 +361,7 @@ SettingsRead parseSettings(std::string_view text, SettingsMap& values,
         if (why) *why = reason;
         return SettingsRead::Unusable;
     };
-    if (text.size() > kMaxSettingsBytes) return unusable("larger than 1 MiB");
+    if (text.size() > kMaxSettingsBytes) return unusable(kTooLarge);
     pugi::xml_document doc;
     // Character references are decoded here, so that one to NUL is seen; unknown elements are
     // taken from the text as it stands, which needs offsets into it: no encoding conversion.
@@ -494,23 +485,25 @@ void FileStore::load() {
 
 bool FileStore::readFile(const std::string& file) {
     const std::string shown = shortenedPath(path_);
-    // Non-blocking, so that a pipe at the path cannot hang the game; nothing is read from one.
-    const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) {
-        if (errno == ENOENT || errno == ENOTDIR) return true;  // nothing there: a first run
-        leftAlone_ = std::strerror(errno);
-    }
-    struct stat st {};
-    std::string content;
-    if (fd >= 0) {
-        if (::fstat(fd, &st) != 0) {
-            leftAlone_ = std::strerror(errno);
-        } else if (!S_ISREG(st.st_mode)) {
-            leftAlone_ = S_ISDIR(st.st_mode) ? "a folder" : "not a regular file";
-        } else if (!readAll(fd, content, kMaxSettingsBytes)) {
-            leftAlone_ = std::strerror(errno);
-        }
-        ::close(fd);
+    // A pipe at the path cannot hang the game: nothing is read from one.
+    const WholeFile content = readWholeFile(file, kMaxSettingsBytes);
+    switch (content.status) {
+        case WholeFile::Status::CannotOpen:
+            if (content.error == ENOENT || content.error == ENOTDIR) return true;  // a first run
+            leftAlone_ = std::strerror(content.error);
+            break;
+        case WholeFile::Status::CannotRead:
+            leftAlone_ = std::strerror(content.error);
+            break;
+        case WholeFile::Status::Folder:
+            leftAlone_ = "a folder";
+            break;
+        case WholeFile::Status::NotRegular:
+            leftAlone_ = "not a regular file";
+            break;
+        case WholeFile::Status::Read:
+        case WholeFile::Status::TooLarge:
+            break;
     }
     if (!leftAlone_.empty()) {
         engineLog(
@@ -524,7 +517,12 @@ bool FileStore::readFile(const std::string& file) {
     std::vector<std::string> unknown;
     std::string why;
     std::vector<std::string> lost;
-    const SettingsRead read = parseSettings(content, loaded, unknown, &why, &lost);
+    SettingsRead read = SettingsRead::Unusable;
+    if (content.status == WholeFile::Status::TooLarge) {
+        why = kTooLarge;
+    } else {
+        read = parseSettings(content.text, loaded, unknown, &why, &lost);
+    }
     if (read == SettingsRead::Whole) {
         values_ = std::move(loaded);
         unknown_ = std::move(unknown);
@@ -543,8 +541,8 @@ bool FileStore::readFile(const std::string& file) {
                   why.c_str(), leftAlone_.c_str());
     } else {
         struct stat now {};
-        if (::lstat(file.c_str(), &now) != 0 || now.st_dev != st.st_dev ||
-            now.st_ino != st.st_ino) {
+        if (::lstat(file.c_str(), &now) != 0 || now.st_dev != content.device ||
+            now.st_ino != content.inode) {
             return false;
         }
         std::error_code ec;

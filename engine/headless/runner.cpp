@@ -1,9 +1,5 @@
 #include "engine/headless/runner.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <charconv>
 #include <cmath>
@@ -16,6 +12,7 @@
 #include <type_traits>
 
 #include "engine/core/engine.h"
+#include "engine/core/files.h"
 #include "engine/core/log.h"
 
 namespace eng {
@@ -90,45 +87,29 @@ bool parseTime(std::string_view text, Micros& time) {
 }  // namespace
 
 bool readScriptFile(const std::string& path, std::string& text, std::string& error) {
-    text.clear();
-    error.clear();
-    const std::string tooLarge = path + " is larger than " + std::to_string(kMaxScriptBytes >> 20) +
-                                 " MiB, the most a script may hold";
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) {
-        error = path + " cannot be opened: " + std::strerror(errno);
-        return false;
+    WholeFile file = readWholeFile(path, kMaxScriptBytes);
+    text = std::move(file.text);
+    switch (file.status) {
+        case WholeFile::Status::Read:
+            error.clear();
+            return true;
+        case WholeFile::Status::CannotOpen:
+            error = path + " cannot be opened: " + std::strerror(file.error);
+            break;
+        case WholeFile::Status::Folder:
+            error = path + " is a folder, not a script";
+            break;
+        case WholeFile::Status::NotRegular:
+            error = path + " is not a regular file";
+            break;
+        case WholeFile::Status::TooLarge:
+            error = path + " is larger than " + std::to_string(kMaxScriptBytes >> 20) +
+                    " MiB, the most a script may hold";
+            break;
+        case WholeFile::Status::CannotRead:
+            error = path + " cannot be read: " + std::strerror(file.error);
+            break;
     }
-    struct stat st {};
-    if (::fstat(fd, &st) != 0) {
-        error = path + " cannot be read: " + std::strerror(errno);
-    } else if (S_ISDIR(st.st_mode)) {
-        error = path + " is a folder, not a script";
-    } else if (!S_ISREG(st.st_mode)) {
-        error = path + " is not a regular file";
-    } else if (st.st_size > static_cast<off_t>(kMaxScriptBytes)) {
-        error = tooLarge;
-    } else {
-        // To the end, stopping once past the cap: the file may have grown since fstat.
-        char buffer[16384];
-        for (;;) {
-            const ssize_t n = ::read(fd, buffer, sizeof buffer);
-            if (n < 0 && errno == EINTR) continue;
-            if (n < 0) {
-                error = path + " cannot be read: " + std::strerror(errno);
-                break;
-            }
-            if (n == 0) break;
-            text.append(buffer, static_cast<std::size_t>(n));
-            if (text.size() > kMaxScriptBytes) {
-                error = tooLarge;
-                break;
-            }
-        }
-    }
-    ::close(fd);
-    if (error.empty()) return true;
-    text.clear();
     return false;
 }
 
