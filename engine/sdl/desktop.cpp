@@ -94,9 +94,9 @@ bool showsWindow(std::string_view chosen, const char* requested) {
 
 void refuseToStart(const std::string& message) {
     std::fprintf(stderr, "mistletoe: %s\n", message.c_str());
-    const char* requested = SDL_getenv("SDL_VIDEODRIVER");
-    if (requested &&
-        (SDL_strcasecmp(requested, "offscreen") == 0 || SDL_strcasecmp(requested, "dummy") == 0)) {
+    // A driver that shows no window asked for by name (tests, CI) shows no box either.
+    if (const char* requested = SDL_getenv("SDL_VIDEODRIVER");
+        requested && !showsWindow(requested, nullptr)) {
         return;
     }
     SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, kTitle, message.c_str(), nullptr);
@@ -138,14 +138,15 @@ SDL_Window* openGameWindow(float scale) {
     SDL_Rect usable{0, 0, 0, 0};
     if (SDL_GetDisplayUsableBounds(0, &usable) != 0) usable = {0, 0, 0, 0};
     const Size room{static_cast<float>(usable.w), static_cast<float>(usable.h)};
-    const Size size = windowSizeFor(kDesignSize, scale, room);
-    if (scale > 0 && windowScaleFor(kDesignSize, scale, room) < scale) {
+    const float used = windowScaleFor(kDesignSize, scale, room);
+    const Size size = windowSizeFor(kDesignSize, used, {});  // no free area: `used` as it is
+    if (scale > 0 && used < scale) {
         std::fprintf(stderr,
                      "mistletoe: --scale %s makes a %.0fx%.0f window, too large for the "
                      "screen's %dx%d free area; using %s\n",
                      formatNumber(scale).c_str(), std::round(kDesignSize.width * scale),
                      std::round(kDesignSize.height * scale), usable.w, usable.h,
-                     formatNumber(windowScaleFor(kDesignSize, scale, room)).c_str());
+                     formatNumber(used).c_str());
     }
     // Without a known free area SDL centres the window on the display.
     ScreenPoint at{SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED};
