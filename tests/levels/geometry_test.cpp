@@ -8,10 +8,7 @@
 
 namespace {
 
-class LevelGeometry : public LevelTest, public ::testing::WithParamInterface<level::LevelEntry> {
-  protected:
-    void SetUp() override { start(GetParam().createScene); }
-};
+class LevelGeometry : public ListedLevelTest {};
 
 TEST_P(LevelGeometry, NoTwoPupilsOverlap) {
     std::vector<eng::Node*> pupils;

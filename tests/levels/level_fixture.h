@@ -75,3 +75,9 @@ class LevelTest : public ::testing::Test {
     std::vector<std::string> trace_;
     std::unique_ptr<eng::Engine> engine_;
 };
+
+// A LevelTest run once per level of the level list (see levelName), that level started.
+class ListedLevelTest : public LevelTest, public ::testing::WithParamInterface<level::LevelEntry> {
+  protected:
+    void SetUp() override { start(GetParam().createScene); }
+};

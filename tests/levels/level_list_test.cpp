@@ -13,10 +13,7 @@ using ::testing::IsEmpty;
 
 namespace {
 
-class ListedLevel : public LevelTest, public ::testing::WithParamInterface<level::LevelEntry> {
-  protected:
-    void SetUp() override { start(GetParam().createScene); }
-};
+class ListedLevel : public ListedLevelTest {};
 
 // A level made from a copy of another keeps the copy's number, name or restart unless each is
 // changed; the map, the trace and the completion go by them.

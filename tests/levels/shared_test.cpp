@@ -15,9 +15,8 @@ using ::testing::HasSubstr;
 
 namespace {
 
-class EveryLevel : public LevelTest, public ::testing::WithParamInterface<level::LevelEntry> {
+class EveryLevel : public ListedLevelTest {
   protected:
-    void SetUp() override { start(GetParam().createScene); }
     // The centre of a panel item, in layer coordinates.
     static eng::Vec2 item(const level::PanelEntry& e) {
         return centre(e.item) + e.menu->position();
