@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "engine/core/log.h"
-#include "engine/core/services.h"
+#include "engine/core/settings_store.h"
 #include "tests/engine/support.h"
 
 namespace {

@@ -29,7 +29,7 @@
 #include <thread>
 #include <vector>
 
-#include "engine/core/services.h"
+#include "engine/core/settings_store.h"
 #include "tests/common/temp_dir.h"
 
 extern char** environ;
