@@ -1,6 +1,7 @@
 #include "app/GameApp.h"
 
 #include <memory>
+#include <string>
 
 #include "common/Progress.h"
 #include "common/Scenes.h"
@@ -46,11 +47,14 @@ bool GameApp::launch() {
     // flag alone, an edited file) would strand the player: it is read as what the game writes,
     // and the flush below saves that.
     const StoredProgress found{Level, Current_Level_Int};
-    if (const StoredProgress mended = mendedProgress(found, level::kLevelCount); mended != found) {
+    const bool levelLost = store.lostValue(kGetLevelKey);
+    if (const StoredProgress mended = mendedProgress(found, level::kLevelCount, levelLost);
+        mended != found || levelLost) {
         eng::engineLog(
-            "stored progress Get_Level %d, Get_Current_Level %d is read as %d levels completed, "
+            "stored progress Get_Level %s, Get_Current_Level %d is read as %d levels completed, "
             "level %d next",
-            found.level, found.currentLevel, mended.level, mended.currentLevel);
+            levelLost ? "(unreadable)" : std::to_string(found.level).c_str(), found.currentLevel,
+            mended.level, mended.currentLevel);
         Level = mended.level;
         Current_Level_Int = mended.currentLevel;
         store.setInt(kGetLevelKey, Level);

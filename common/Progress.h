@@ -29,5 +29,7 @@ struct StoredProgress {
 // itself writes, levels completed from 0 to the last but one and the next level one above. A
 // consistent pair is kept as it is. Any other is read from its levels completed, clamped: a kill
 // between the two saves of a completion leaves (n, n), which reads as level n completed; a store
-// holding the first-run flag without the pair, (0, 0), reads as a first run.
-StoredProgress mendedProgress(StoredProgress stored, int levelCount);
+// holding the first-run flag without the pair, (0, 0), reads as a first run. With `levelLost`
+// ("Get_Level" held a value the store could not read) the levels completed are read from the next
+// level instead, one below it.
+StoredProgress mendedProgress(StoredProgress stored, int levelCount, bool levelLost = false);

@@ -8,6 +8,11 @@
 
 namespace eng {
 
+FileStamp stampOf(const struct stat& st) {
+    return {st.st_dev, st.st_ino, st.st_size,
+            std::int64_t{st.st_mtim.tv_sec} * 1'000'000'000 + st.st_mtim.tv_nsec};
+}
+
 WholeFile readWholeFile(const std::string& path, std::size_t cap) {
     WholeFile out;
     const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
@@ -22,8 +27,7 @@ WholeFile readWholeFile(const std::string& path, std::size_t cap) {
         ::close(fd);
         return out;
     }
-    out.device = st.st_dev;
-    out.inode = st.st_ino;
+    out.stamp = stampOf(st);
     if (S_ISDIR(st.st_mode)) {
         out.status = WholeFile::Status::Folder;
     } else if (!S_ISREG(st.st_mode)) {

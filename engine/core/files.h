@@ -8,9 +8,23 @@
 #include <sys/types.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 
+struct stat;
+
 namespace eng {
+
+// What tells one version of a file at a path from another: a file replaced by a rename has another
+// inode, one written in place another size or modification time.
+struct FileStamp {
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    std::int64_t modifiedNs = 0;
+    bool operator==(const FileStamp&) const = default;
+};
+FileStamp stampOf(const struct stat& st);
 
 struct WholeFile {
     enum class Status {
@@ -25,8 +39,7 @@ struct WholeFile {
     int error = 0;  // the errno, for CannotOpen and CannotRead
     std::string text;
     // The file that was opened (from Folder on), to tell later whether a path still names it.
-    dev_t device = 0;
-    ino_t inode = 0;
+    FileStamp stamp;
 };
 
 // Reads the regular file at `path` whole, at most `cap` bytes of it.

@@ -47,26 +47,6 @@ void MemoryStore::setInt(std::string_view key, int value) {
     values_.insert_or_assign(std::string(key), value);
 }
 
-bool FileStore::getBool(std::string_view key) {
-    load();
-    return MemoryStore::getBool(key);
-}
-
-void FileStore::setBool(std::string_view key, bool value) {
-    load();
-    MemoryStore::setBool(key, value);
-}
-
-int FileStore::getInt(std::string_view key) {
-    load();
-    return MemoryStore::getInt(key);
-}
-
-void FileStore::setInt(std::string_view key, int value) {
-    load();
-    MemoryStore::setInt(key, value);
-}
-
 std::optional<std::string> FileStore::defaultPath() {
     fs::path base;
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg == '/') {
@@ -277,64 +257,152 @@ std::string followLinks(std::string path) {
     return path;
 }
 
-// The path of the file named siblingName(file's name, suffix) in the folder of `file`.
-std::string besideFile(const std::string& file, std::string_view suffix) {
+// The path of the file named siblingName(file's name, suffix, prefix) in the folder of `file`.
+std::string besideFile(const std::string& file, std::string_view suffix,
+                       std::string_view prefix = {}) {
     const fs::path p(file);
-    const std::string name = siblingName(p.filename().string(), suffix);
+    const std::string name = siblingName(p.filename().string(), suffix, prefix);
     return p.has_parent_path() ? (p.parent_path() / name).string() : name;
 }
 
-// The temporaries of `file` are made from this template: mkostemp fills the six X.
-constexpr std::string_view kTempSuffix = ".tmp-XXXXXX";
+std::string folderOf(const std::string& file) {
+    const fs::path p(file);
+    return p.has_parent_path() ? p.parent_path().string() : ".";
+}
+
+// The temporaries of `file` are hidden names with a marker of ours, made from this template
+// (mkostemp fills the six X with letters and digits), so that no file a person names is taken
+// for one.
+constexpr std::string_view kTempPrefix = ".";
+constexpr std::string_view kTempSuffix = ".mistletoe-save-XXXXXX";
 constexpr std::size_t kTempRandomLength = 6;
 
-// Removes the temporaries a killed save left; only the holder of the lock may call it.
-void removeLeftTemporaries(const fs::path& file) {
-    std::string prefix = siblingName(file.filename().string(), kTempSuffix);
-    prefix.resize(prefix.size() - kTempRandomLength);
-    const fs::path dir = file.has_parent_path() ? file.parent_path() : fs::path(".");
+bool isLetterOrDigit(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+}
+
+// Removes the temporaries a killed save left: regular files named exactly as mkostemp names
+// them from the template. Only the holder of the lock may call it.
+void removeLeftTemporaries(const std::string& file) {
+    std::string pattern = besideFile(file, kTempSuffix, kTempPrefix);
+    pattern = fs::path(pattern).filename().string();
+    const std::string_view prefix(pattern.data(), pattern.size() - kTempRandomLength);
     std::error_code ec;
-    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+    for (fs::directory_iterator it(folderOf(file), ec), end; !ec && it != end; it.increment(ec)) {
         const std::string name = it->path().filename().string();
-        if (name.size() == prefix.size() + kTempRandomLength && name.starts_with(prefix)) {
+        if (name.size() != pattern.size() || !name.starts_with(prefix) ||
+            !std::all_of(name.begin() + static_cast<std::ptrdiff_t>(prefix.size()), name.end(),
+                         isLetterOrDigit)) {
+            continue;
+        }
+        if (struct stat st{}; ::lstat(it->path().c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
             ::unlink(it->path().c_str());
         }
     }
 }
 
-// Writes all of `data` to `fd` and makes it durable; closes `fd`; false on any failure.
-bool writeDurably(int fd, const std::string& data) {
+// Writes all of `data` to `fd` and makes it durable; false, with errno, on any failure.
+bool writeDurably(int fd, std::string_view data) {
     std::size_t done = 0;
     while (done < data.size()) {
         const ssize_t n = ::write(fd, data.data() + done, data.size() - done);
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) {
-            const int error = n < 0 ? errno : EIO;
-            ::close(fd);
-            errno = error;
+            if (n == 0) errno = EIO;
             return false;
         }
         done += static_cast<std::size_t>(n);
     }
-    const bool synced = ::fsync(fd) == 0;
-    const int error = errno;
-    const bool closed = ::close(fd) == 0;
-    if (!synced) errno = error;
-    return synced && closed;
+    return ::fsync(fd) == 0;
 }
 
-// Makes the folder of `file` (a first run may have none).
+void syncFolder(const std::string& file) {
+    if (const int fd = ::open(folderOf(file).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
+// Makes the missing folders of `file` (a first run may have none) 0700, as a folder of an
+// application's data is its user's alone; folders that exist are left as they are.
 void makeFolder(const std::string& file) {
-    const fs::path target(file);
+    std::vector<fs::path> missing;
     std::error_code ec;
-    if (target.has_parent_path()) fs::create_directories(target.parent_path(), ec);
+    for (fs::path dir = fs::path(file).parent_path(); !dir.empty(); dir = dir.parent_path()) {
+        if (fs::exists(fs::status(dir, ec)) || dir == dir.parent_path()) break;
+        missing.push_back(dir);
+    }
+    for (auto it = missing.rbegin(); it != missing.rend(); ++it)
+        ::mkdir(it->c_str(), 0700);
+}
+
+// Whether `path` still names the file open as `fd` (not deleted, nor replaced by another).
+bool stillNamed(int fd, const std::string& path) {
+    struct stat held {
+    }, now{};
+    return ::fstat(fd, &held) == 0 && ::lstat(path.c_str(), &now) == 0 &&
+           held.st_dev == now.st_dev && held.st_ino == now.st_ino;
+}
+
+// Opens the lock file `lock` and flocks it without waiting, then checks that the path still
+// names the file locked: one deleted or replaced between the open and the flock would lock
+// nothing, so the claim starts again. The descriptor, or -1 with errno (EWOULDBLOCK: another
+// holder).
+int takeLock(const std::string& lock) {
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const int fd = ::open(lock.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (fd < 0) return -1;
+        int locked = 0;
+        while ((locked = ::flock(fd, LOCK_EX | LOCK_NB)) != 0 && errno == EINTR) {
+        }
+        if (locked != 0) {
+            const int error = errno;
+            ::close(fd);
+            errno = error;
+            return -1;
+        }
+        if (stillNamed(fd, lock)) return fd;
+        ::close(fd);
+    }
+    errno = EBUSY;  // replaced at every try
+    return -1;
+}
+
+// Copies the file `from` to the new file `to` (never through a link) and makes it durable.
+bool copyFile(const std::string& from, const std::string& to) {
+    const int in = ::open(from.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (in < 0) return false;
+    const int out = ::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    bool ok = out >= 0;
+    char buffer[65536];
+    while (ok) {
+        const ssize_t n = ::read(in, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            ok = n == 0 && ::fsync(out) == 0;
+            break;
+        }
+        ok = writeDurably(out, std::string_view(buffer, static_cast<std::size_t>(n)));
+    }
+    const int error = errno;
+    ::close(in);
+    if (out >= 0) {
+        ::close(out);
+        if (!ok) ::unlink(to.c_str());
+    }
+    errno = error;
+    return ok;
 }
 
 }  // namespace
 
-std::string siblingName(std::string_view name, std::string_view suffix) {
+std::string siblingName(std::string_view name, std::string_view suffix, std::string_view prefix) {
     constexpr std::size_t kNameMax = NAME_MAX;
-    if (name.size() + suffix.size() <= kNameMax) return std::string(name) + std::string(suffix);
+    const std::size_t room = kNameMax - prefix.size() - suffix.size();
+    if (name.size() <= room) {
+        return std::string(prefix) + std::string(name) + std::string(suffix);
+    }
     // FNV-1a of the whole name, as eight hex digits.
     std::uint32_t hash = 2166136261u;
     for (const char c : name) {
@@ -343,11 +411,11 @@ std::string siblingName(std::string_view name, std::string_view suffix) {
     }
     char mark[10];
     std::snprintf(mark, sizeof mark, "~%08x", hash);
-    std::size_t keep = kNameMax - suffix.size() - (sizeof mark - 1);
+    std::size_t keep = room - (sizeof mark - 1);
     // Cut on a character's first byte, not inside a UTF-8 character.
     while (keep > 0 && (static_cast<unsigned char>(name[keep]) & 0xC0) == 0x80)
         --keep;
-    return std::string(name.substr(0, keep)) + mark + std::string(suffix);
+    return std::string(prefix) + std::string(name.substr(0, keep)) + mark + std::string(suffix);
 }
 
 SettingsRead parseSettings(std::string_view text, SettingsMap& values,
@@ -438,26 +506,97 @@ std::string formatSettings(const SettingsMap& values, const std::vector<std::str
     return out.str();
 }
 
+namespace {
+
+// The bytes `entry` takes in formatSettings' text (a line of its own).
+std::size_t entryBytes(const SettingsMap::value_type& entry) {
+    SettingsMap one;
+    one.insert(entry);
+    static const std::size_t frame = formatSettings({}, {"x"}).size() - 4;  // "  x\n"
+    return formatSettings(one, {"x"}).size() - 4 - frame;
+}
+
+}  // namespace
+
+SavedSettings boundedSettings(const SettingsMap& values, const std::vector<std::string>& unknown,
+                              const KeySet& kept) {
+    SavedSettings out;
+    out.text = formatSettings(values, unknown);
+    std::size_t bytes = out.text.size();
+    std::size_t entries = values.size() + unknown.size();
+    const auto over = [&] {
+        return bytes > kMaxSettingsBytes || entries > std::size_t{kMaxSettingsEntries};
+    };
+    SettingsMap keptValues;
+    std::vector<std::string> keptUnknown;
+    const SettingsMap* savedValues = &values;
+    const std::vector<std::string>* savedUnknown = &unknown;
+    if (over()) {
+        // Left out, the largest first (the fewest things lost), the later of equals first:
+        // unknown elements and the entries nobody asked for.
+        struct Candidate {
+            std::size_t bytes;
+            const std::string* key;  // null: the unknown element `element`
+            std::size_t element;
+        };
+        std::vector<Candidate> candidates;
+        for (std::size_t i = 0; i < unknown.size(); ++i)
+            candidates.push_back({unknown[i].size() + 3, nullptr, i});  // "  ", it, '\n'
+        for (const auto& entry : values) {
+            if (!kept.contains(entry.first))
+                candidates.push_back({entryBytes(entry), &entry.first, 0});
+        }
+        std::reverse(candidates.begin(), candidates.end());
+        std::stable_sort(candidates.begin(), candidates.end(),
+                         [](const Candidate& x, const Candidate& y) { return x.bytes > y.bytes; });
+        std::vector<bool> dropped(unknown.size(), false);
+        keptValues = values;
+        for (const Candidate& c : candidates) {
+            if (!over()) break;
+            bytes -= c.bytes;
+            --entries;
+            if (c.key) {
+                keptValues.erase(*c.key);
+                out.leftOutKeys.push_back(*c.key);
+            } else {
+                dropped[c.element] = true;
+                out.leftOutElements.push_back(c.element);
+            }
+        }
+        for (std::size_t i = 0; i < unknown.size(); ++i) {
+            if (!dropped[i]) keptUnknown.push_back(unknown[i]);
+        }
+        out.text = formatSettings(keptValues, keptUnknown);
+        savedValues = &keptValues;
+        savedUnknown = &keptUnknown;
+    }
+    // What is written must read back whole as what was meant (a key no attribute can carry,
+    // say, would not).
+    SettingsMap read;
+    std::vector<std::string> readUnknown;
+    if (parseSettings(out.text, read, readUnknown) != SettingsRead::Whole || read != *savedValues ||
+        readUnknown != *savedUnknown) {
+        out.text.clear();
+        out.fits = false;
+    }
+    return out;
+}
+
 FileStore::~FileStore() {
     if (lockFd_ >= 0) ::close(lockFd_);
 }
 
 bool FileStore::holdLock(const std::string& file, int& error) {
-    if (lockFd_ >= 0) return true;
     const std::string lock = besideFile(file, ".lock");
-    const int fd = ::open(lock.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (fd < 0) {
-        error = errno;
-        return false;
+    if (lockFd_ >= 0) {
+        if (stillNamed(lockFd_, lock)) return true;
+        // The lock file was deleted or replaced: the lock held is no one's to see.
+        ::close(lockFd_);
+        lockFd_ = -1;
     }
-    while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-        if (errno == EINTR) continue;
-        error = errno;
-        ::close(fd);
-        return false;
-    }
-    lockFd_ = fd;
-    return true;
+    lockFd_ = takeLock(lock);
+    if (lockFd_ < 0) error = errno;
+    return lockFd_ >= 0;
 }
 
 bool FileStore::claim(std::string* why) {
@@ -469,10 +608,39 @@ bool FileStore::claim(std::string* why) {
     return false;
 }
 
+void FileStore::touch(std::string_view key) {
+    if (!touched_.contains(key)) touched_.emplace(key);
+}
+
+bool FileStore::getBool(std::string_view key) {
+    load();
+    touch(key);
+    return MemoryStore::getBool(key);
+}
+
+void FileStore::setBool(std::string_view key, bool value) {
+    load();
+    touch(key);
+    MemoryStore::setBool(key, value);
+}
+
+int FileStore::getInt(std::string_view key) {
+    load();
+    touch(key);
+    return MemoryStore::getInt(key);
+}
+
+void FileStore::setInt(std::string_view key, int value) {
+    load();
+    touch(key);
+    MemoryStore::setInt(key, value);
+}
+
 void FileStore::load() {
     if (loaded_) return;
     loaded_ = true;
-    // A file replaced by another game while this one set it aside is read again.
+    // A file replaced by another game while this one took the lock to set it aside is read
+    // again.
     for (int attempt = 0; attempt < 3; ++attempt) {
         if (readFile(followLinks(path_))) return;
     }
@@ -480,6 +648,22 @@ void FileStore::load() {
     leftAlone_ = "it kept changing while being read";
     engineLog("settings file %s could not be read (%s); progress will not be saved",
               shortenedPath(path_).c_str(), leftAlone_.c_str());
+}
+
+bool FileStore::keepAside(const std::string& file, std::string_view stem, std::string& aside) {
+    for (int i = 1;; ++i) {
+        aside = besideFile(file, std::string(stem) + std::to_string(i));
+        std::error_code ec;
+        if (fs::exists(fs::symlink_status(aside, ec))) continue;
+        // A second name for the same bytes, else a copy (a file system without hard links).
+        if (!linksFailForTest_ && ::link(file.c_str(), aside.c_str()) == 0) break;
+        if (!linksFailForTest_ && errno == EEXIST) continue;
+        if (copyFile(file, aside)) break;
+        if (errno == EEXIST) continue;
+        return false;
+    }
+    syncFolder(file);
+    return true;
 }
 
 bool FileStore::readFile(const std::string& file) {
@@ -522,13 +706,16 @@ bool FileStore::readFile(const std::string& file) {
     } else {
         read = parseSettings(content.text, loaded, unknown, &why, &lost);
     }
+    left_ = content.stamp;
     if (read == SettingsRead::Whole) {
         values_ = std::move(loaded);
         unknown_ = std::move(unknown);
+        leftText_ = content.text;
         return true;
     }
-    // What reads is used; the file is kept for inspection. Under the lock, so that a save of
-    // another game cannot land between the check and the rename.
+    // What reads is used; a copy of the file is kept for inspection, and the file stays in its
+    // place until a save replaces it, so that a kill at any instant leaves a whole file there.
+    // Under the lock, so that a save of another game cannot land between the check and the copy.
     const char* couldNot =
         read == SettingsRead::Partial ? "could not be read whole" : "could not be read";
     int error = 0;
@@ -540,24 +727,16 @@ bool FileStore::readFile(const std::string& file) {
                   why.c_str(), leftAlone_.c_str());
     } else {
         struct stat now {};
-        if (::lstat(file.c_str(), &now) != 0 || now.st_dev != content.device ||
-            now.st_ino != content.inode) {
-            return false;
-        }
-        std::error_code ec;
+        if (::lstat(file.c_str(), &now) != 0 || stampOf(now) != content.stamp) return false;
         std::string aside;
-        for (int i = 1;; ++i) {
-            aside = besideFile(file, ".unreadable-" + std::to_string(i));
-            if (!fs::exists(fs::symlink_status(aside, ec))) break;
-        }
-        fs::rename(file, aside, ec);
-        if (ec) {
-            // Still in its place: no save may write over it.
-            leftAlone_ = "it could not be moved aside: " + ec.message();
+        if (!keepAside(file, ".unreadable-", aside)) {
+            // No copy: no save may write over the only one.
+            leftAlone_ = std::string("no copy of it could be kept: ") + std::strerror(errno);
             engineLog("settings file %s %s (%s) and is left as it is: %s", shown.c_str(), couldNot,
                       why.c_str(), leftAlone_.c_str());
         } else {
-            engineLog("settings file %s %s (%s); moved aside to %s%s", shown.c_str(), couldNot,
+            keptAside_ = true;
+            engineLog("settings file %s %s (%s); a copy is kept as %s%s", shown.c_str(), couldNot,
                       why.c_str(), shortenedPath(aside).c_str(),
                       read == SettingsRead::Partial ? ", the other entries are used" : "");
         }
@@ -583,9 +762,13 @@ bool FileStore::flush() {
                   leftAlone_.c_str());
         return false;
     }
-    const std::string text = formatSettings(values_, unknown_);
+    SavedSettings saved = boundedSettings(values_, unknown_, touched_);
+    if (!saved.fits) {
+        engineLog("settings file %s not saved: its entries would not be read back whole",
+                  shown.c_str());
+        return false;
+    }
     const std::string file = followLinks(path_);
-    const fs::path target(file);
     makeFolder(file);
 
     if (int error = 0; !holdLock(file, error)) {
@@ -598,13 +781,42 @@ bool FileStore::flush() {
         }
         return false;
     }
-    if (struct stat st{}; ::lstat(file.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+    struct stat old {};
+    const bool exists = ::lstat(file.c_str(), &old) == 0;
+    if (exists && !S_ISREG(old.st_mode)) {
         engineLog("settings file %s not saved: it is not a regular file", shown.c_str());
         return false;
     }
-    removeLeftTemporaries(target);
+    // Another game that got in while the lock was gone, an editor, a restore from a backup: what
+    // is there now is not what this game read or wrote, and writing over it would lose it. A
+    // file gone from the path loses nothing.
+    if (exists && stampOf(old) != left_) {
+        engineLog(
+            "settings file %s not saved: it was changed since this game read it, and is left as "
+            "it is",
+            shown.c_str());
+        return false;
+    }
+    if (exists && saved.text == leftText_) return true;  // nothing to write
 
-    std::string tmp = besideFile(file, kTempSuffix);
+    const std::size_t leftOut = saved.leftOutKeys.size() + saved.leftOutElements.size();
+    if (leftOut > 0) {
+        std::string aside;
+        if (exists && !keptAside_ && !keepAside(file, ".too-large-", aside)) {
+            engineLog("settings file %s not saved: no copy of it could be kept: %s", shown.c_str(),
+                      std::strerror(errno));
+            return false;
+        }
+        engineLog(
+            "settings file %s: %zu of its entries are left out of the save, to keep it "
+            "within what the game reads%s%s",
+            shown.c_str(), leftOut, aside.empty() ? "" : "; the whole file is kept as ",
+            shortenedPath(aside).c_str());
+        keptAside_ = keptAside_ || !aside.empty();
+    }
+    removeLeftTemporaries(file);
+
+    std::string tmp = besideFile(file, kTempSuffix, kTempPrefix);
     // Created exclusively: a link or file already at the name is never written through.
     const int fd = ::mkostemp(tmp.data(), O_CLOEXEC);
     // The file's own name in the message: the temporary's is random, and the trace must not be.
@@ -612,8 +824,14 @@ bool FileStore::flush() {
         engineLog("settings file %s could not be written: %s", shown.c_str(), std::strerror(errno));
         return false;
     }
-    if (!writeDurably(fd, text)) {
-        engineLog("settings file %s could not be written: %s", shown.c_str(), std::strerror(errno));
+    struct stat written {};
+    // The file keeps the mode it had (a new one is its user's alone).
+    const bool ok = ::fchmod(fd, exists ? old.st_mode & 0777 : 0600) == 0 &&
+                    writeDurably(fd, saved.text) && ::fstat(fd, &written) == 0;
+    const int error = errno;
+    if (::close(fd) != 0 || !ok) {
+        engineLog("settings file %s could not be written: %s", shown.c_str(),
+                  std::strerror(ok ? errno : error));
         ::unlink(tmp.c_str());
         return false;
     }
@@ -627,12 +845,15 @@ bool FileStore::flush() {
         ::unlink(tmp.c_str());
         return false;
     }
-    // Make the rename itself durable.
-    const std::string dir = target.has_parent_path() ? target.parent_path().string() : ".";
-    if (const int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dfd >= 0) {
-        ::fsync(dfd);
-        ::close(dfd);
-    }
+    syncFolder(file);  // makes the rename itself durable
+    left_ = stampOf(written);
+    leftText_ = std::move(saved.text);
+    // What was left out is in the copy kept aside, not in this store.
+    for (const std::string& key : saved.leftOutKeys)
+        values_.erase(key);
+    std::sort(saved.leftOutElements.rbegin(), saved.leftOutElements.rend());
+    for (const std::size_t element : saved.leftOutElements)
+        unknown_.erase(unknown_.begin() + static_cast<std::ptrdiff_t>(element));
     return true;
 }
 

@@ -123,10 +123,12 @@ TEST_P(UnreadableSettings, AreSetAsideReportedOnceAndReadAsEmpty) {
     const std::vector<std::string> reports = linesOf("engine");
     ASSERT_EQ(reports.size(), 1u);
     EXPECT_NE(reports[0].find(path()), std::string::npos) << reports[0];
-    EXPECT_NE(reports[0].find("settings.xml.unreadable-1"), std::string::npos) << reports[0];
-    // Nothing is deleted: the old bytes wait beside the new file.
-    EXPECT_EQ(filesInDir(),
-              (std::vector<std::string>{"settings.xml.lock", "settings.xml.unreadable-1"}));
+    EXPECT_NE(reports[0].find("a copy is kept as " + path() + ".unreadable-1"), std::string::npos)
+        << reports[0];
+    // Nothing is deleted, and the file stays in its place until a save replaces it.
+    EXPECT_EQ(filesInDir(), (std::vector<std::string>{"settings.xml", "settings.xml.lock",
+                                                      "settings.xml.unreadable-1"}));
+    EXPECT_EQ(test::readText(path()), content);
     EXPECT_EQ(test::readText(path() + ".unreadable-1"), content);
 
     store.setInt("Get_Level", 2);
@@ -193,9 +195,10 @@ TEST_P(BadEntries, CostThatEntryAloneAndTheFileIsSetAside) {
     const std::vector<std::string> reports = linesOf("engine");
     ASSERT_EQ(reports.size(), 1u);
     EXPECT_NE(reports[0].find(GetParam().says), std::string::npos) << reports[0];
-    EXPECT_NE(reports[0].find("moved aside to " + path() + ".unreadable-1"), std::string::npos)
+    EXPECT_NE(reports[0].find("a copy is kept as " + path() + ".unreadable-1"), std::string::npos)
         << reports[0];
     EXPECT_EQ(test::readText(path() + ".unreadable-1"), content);
+    EXPECT_EQ(test::readText(path()), content);
 
     ASSERT_TRUE(store.flush());
     eng::FileStore again(path());
@@ -490,16 +493,6 @@ TEST_F(SettingsTest, ALinkAtAnOldTemporaryNameIsNotWrittenThrough) {
     EXPECT_EQ(eng::FileStore(path()).getInt("Get_Level"), 2);
 }
 
-TEST_F(SettingsTest, TheNextSaveRemovesTheTemporaryAKilledSaveLeft) {
-    test::writeText(path() + ".tmp-a1B2c3", "<settings><int key=");
-    test::writeText(path() + ".tmp-note.txt", "not a temporary of ours");
-    eng::FileStore store(path());
-    store.setInt("Get_Level", 2);
-    ASSERT_TRUE(store.flush());
-    EXPECT_EQ(filesInDir(), (std::vector<std::string>{"settings.xml", "settings.xml.lock",
-                                                      "settings.xml.tmp-note.txt"}));
-}
-
 // One store per file: the first claim holds it for the store's life, without waiting on it.
 TEST_F(SettingsTest, ASecondStoreOnTheFileIsRefusedUntilTheFirstIsGone) {
     auto first = std::make_unique<eng::FileStore>(path());
@@ -607,7 +600,7 @@ TEST_F(SettingsTest, AFileNameOf250CharactersIsReadLockedSavedAndSetAside) {
     }
     const std::vector<std::string> reports = linesOf("engine");
     ASSERT_EQ(reports.size(), 1u);
-    EXPECT_NE(reports[0].find("moved aside"), std::string::npos) << reports[0];
+    EXPECT_NE(reports[0].find("a copy is kept as"), std::string::npos) << reports[0];
     const std::string name = fs::path(file).filename().string();
     const std::string aside = eng::siblingName(name, ".unreadable-1");
     EXPECT_EQ(filesInDir(), (std::vector<std::string>{name, name + ".lock", aside}));

@@ -143,6 +143,7 @@ TEST(Launch, StoredProgressIsReadAsTheGameWritesIt) {
     constexpr int kLast = level::kLevelCount - 1;
     struct Case {
         StoredProgress stored, read;
+        bool levelLost = false;  // "Get_Level" could not be read: read as 0
     };
     const Case cases[] = {
         // What the game writes: read as it is.
@@ -159,11 +160,19 @@ TEST(Launch, StoredProgressIsReadAsTheGameWritesIt) {
         {{-5, 1}, {0, 1}},
         {{kLast + 1, kLast + 2}, {kLast, kLast + 1}},
         {{INT_MIN, INT_MAX}, {0, 1}},
+        // The levels completed lost: one below the next level.
+        {{0, 5}, {4, 5}, true},
+        {{0, 1}, {0, 1}, true},
+        {{0, kLast + 1}, {kLast, kLast + 1}, true},
+        {{0, 999}, {kLast, kLast + 1}, true},
+        {{0, 0}, {0, 1}, true},
+        {{0, INT_MIN}, {0, 1}, true},
     };
     for (const Case& c : cases) {
-        const StoredProgress read = mendedProgress(c.stored, level::kLevelCount);
-        EXPECT_EQ(read, c.read) << c.stored.level << ", " << c.stored.currentLevel << " read as "
-                                << read.level << ", " << read.currentLevel;
+        const StoredProgress read = mendedProgress(c.stored, level::kLevelCount, c.levelLost);
+        EXPECT_EQ(read, c.read) << c.stored.level << ", " << c.stored.currentLevel
+                                << (c.levelLost ? " (level lost)" : "") << " read as " << read.level
+                                << ", " << read.currentLevel;
     }
 }
 
@@ -235,6 +244,8 @@ TEST(Launch, ADamagedEntryCostsThatEntryAloneAndTheProgressStays) {
     const Case cases[] = {
         {"the flag", "yes", "5", "6"},
         {"the next level", "true", "5", "abc"},
+        {"the levels completed", "true", "x", "6"},
+        {"the flag and the levels completed", "maybe", "", "6"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -239,7 +239,10 @@ TEST(Binary, ASaveBeyondTheFileSizeLimitFailsAndTheGameGoesOn) {
     const std::string saved = slurp(settings);
     ASSERT_FALSE(saved.empty());
 
-    const GameRun limited = runChild(args, 60, saved.size() / 2);
+    // A value the file does not hold yet, so that the launch has something to write.
+    std::vector<std::string> more = args;
+    more.insert(more.end(), {"--set", "Sound_Off=false"});
+    const GameRun limited = runChild(more, 60, saved.size() / 2);
     EXPECT_EQ(limited.status, 0) << limited.err << "signal " << limited.killedBy;
     std::istringstream lines(limited.out);
     int failedSaves = 0;
