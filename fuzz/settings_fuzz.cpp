@@ -1,12 +1,14 @@
 // The settings loader: any bytes are read whole, in part or not at all, never crash, hang or run
-// out of memory; what reads is written out and reads back whole to the same values and the same
-// unknown elements, which a save writes as they stand in the text it read (never more of them),
-// so that saving again writes the same bytes.
+// out of memory; what reads is saved within the bounds of a read and reads back whole to the
+// same values and the same unknown elements, less what the save had to leave out, which a save
+// writes as they stand in the text it read (never more of them), so that saving again writes the
+// same bytes.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/core/settings_store.h"
@@ -27,7 +29,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     if (kept > text.size()) std::abort();
 
-    const std::string written = eng::formatSettings(values, unknown);
+    const eng::SavedSettings saved = eng::boundedSettings(values, unknown, {});
+    if (!saved.fits) std::abort();
+    for (const std::string& key : saved.leftOutKeys)
+        values.erase(key);
+    std::vector<bool> leftOut(unknown.size());
+    for (const std::size_t element : saved.leftOutElements)
+        leftOut.at(element) = true;
+    std::vector<std::string> savedUnknown;
+    for (std::size_t i = 0; i < unknown.size(); ++i) {
+        if (!leftOut[i]) savedUnknown.push_back(unknown[i]);
+    }
+    unknown = std::move(savedUnknown);
+    const std::string& written = saved.text;
+    if (written != eng::formatSettings(values, unknown)) std::abort();
     eng::SettingsMap again;
     std::vector<std::string> unknownAgain;
     if (eng::parseSettings(written, again, unknownAgain) != eng::SettingsRead::Whole ||

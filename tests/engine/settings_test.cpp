@@ -548,6 +548,7 @@ TEST(SettingsNames, FitAFolderEntryAndAgreeForEveryGame) {
     const std::string cutAlike = std::string(NAME_MAX - 1, 'a') + "b";
     struct Case {
         std::string name, suffix, expected;  // empty: cut
+        std::string prefix = {};
     };
     const Case cases[] = {
         {"settings.xml", ".lock", "settings.xml.lock"},
@@ -558,18 +559,23 @@ TEST(SettingsNames, FitAFolderEntryAndAgreeForEveryGame) {
         {longest, ".unreadable-1", ""},
         {std::string(200, 'a') + "\xc3\xa9\xc3\xa9\xc3\xa9" + std::string(40, 'a'), ".tmp-XXXXXX",
          ""},
+        // A hidden temporary: the prefix counts too.
+        {"settings.xml", ".mistletoe-save-XXXXXX", ".settings.xml.mistletoe-save-XXXXXX", "."},
+        {std::string(NAME_MAX - 23, 'a'), ".mistletoe-save-XXXXXX",
+         "." + std::string(NAME_MAX - 23, 'a') + ".mistletoe-save-XXXXXX", "."},
+        {std::string(NAME_MAX - 22, 'a'), ".mistletoe-save-XXXXXX", "", "."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name.size());
-        const std::string name = eng::siblingName(c.name, c.suffix);
-        EXPECT_EQ(name, eng::siblingName(c.name, c.suffix));
+        const std::string name = eng::siblingName(c.name, c.suffix, c.prefix);
+        EXPECT_EQ(name, eng::siblingName(c.name, c.suffix, c.prefix));
         EXPECT_LE(name.size(), std::size_t{NAME_MAX});
-        EXPECT_TRUE(name.ends_with(c.suffix)) << name;
+        EXPECT_TRUE(name.starts_with(c.prefix) && name.ends_with(c.suffix)) << name;
         if (!c.expected.empty()) {
             EXPECT_EQ(name, c.expected);
             continue;
         }
-        EXPECT_EQ(name.substr(0, 100), c.name.substr(0, 100));
+        EXPECT_EQ(name.substr(c.prefix.size(), 100), c.name.substr(0, 100));
         EXPECT_EQ(name.substr(name.size() - c.suffix.size() - 9, 1), "~") << name;
     }
     // Names cut alike still differ; a cut never splits a character.

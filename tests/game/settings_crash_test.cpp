@@ -63,7 +63,9 @@ class SettingsCrashTest : public ::testing::Test {
 
     // Starts the game saving `mark` into every key (the runner, or with `window` the window game,
     // with no display to show it on); its trace and its errors go to files of their own.
-    pid_t start(int mark, const std::string& scriptFile = {}, bool window = false) {
+    // Without `presets` it launches on the file as it stands.
+    pid_t start(int mark, const std::string& scriptFile = {}, bool window = false,
+                bool presets = true) {
         std::vector<std::string> args = {MISTLETOE_BINARY, "--settings", settings(), "--assets",
                                          MISTLETOE_ASSET_DIR};
         if (!window) {
@@ -71,9 +73,11 @@ class SettingsCrashTest : public ::testing::Test {
                         {"--headless", "--script", scriptFile.empty() ? script() : scriptFile});
         }
         // Progress as the game writes it, so that the launch mends nothing.
-        args.insert(args.end(), {"--set", "isRunMoreThanOnce=true", "--set", "Get_Level=0", "--set",
-                                 "Get_Current_Level=1"});
-        for (int k = 0; k < kKeys; ++k)
+        if (presets) {
+            args.insert(args.end(), {"--set", "isRunMoreThanOnce=true", "--set", "Get_Level=0",
+                                     "--set", "Get_Current_Level=1"});
+        }
+        for (int k = 0; k < kKeys && presets; ++k)
             args.insert(args.end(),
                         {"--set", "key" + std::to_string(k) + "=" + std::to_string(mark)});
         std::vector<char*> argv;
@@ -284,6 +288,78 @@ TEST_F(SettingsCrashTest, AKilledSaveLeavesTheOldOrTheNewVersion) {
     EXPECT_EQ(markInFile(), 100);
     EXPECT_EQ(filesBesideSettings(),
               (std::vector<std::string>{"settings.xml", "settings.xml.lock"}));
+}
+
+// A file with one bad entry beside progress 5 is set aside at the launch and then replaced by the
+// launch's save: a kill at any instant of it leaves that file or the saved one at the path, never
+// none, and the next launch reads the progress.
+TEST_F(SettingsCrashTest, AKillWhileAFileIsSetAsideLeavesAWholeFile) {
+    const std::string bad =
+        "<?xml version=\"1.0\"?>\n<settings>\n  <bool key=\"isRunMoreThanOnce\" value=\"true\" />\n"
+        "  <int key=\"Get_Bonus\" value=\"abc\" />\n  <int key=\"Get_Current_Level\" value=\"6\" "
+        "/>\n  <int key=\"Get_Level\" value=\"5\" />\n</settings>\n";
+    // When the copy set aside appears and when the file is replaced, from the game's start.
+    const auto measure = [&](Clock::duration& asideAt, Clock::duration& savedAt) {
+        fs::remove_all(fs::path(settings()).parent_path());
+        fs::create_directories(fs::path(settings()).parent_path());
+        std::ofstream(settings()) << bad;
+        struct stat before {};
+        ::stat(settings().c_str(), &before);
+        const Clock::time_point begin = Clock::now();
+        const pid_t pid = start(0, {}, false, false);
+        asideAt = savedAt = Clock::duration::zero();
+        for (int status = 0; ::waitpid(pid, &status, WNOHANG) == 0;) {
+            struct stat now {};
+            if (asideAt == Clock::duration::zero() && fs::exists(settings() + ".unreadable-1"))
+                asideAt = Clock::now() - begin;
+            if (savedAt == Clock::duration::zero() && ::stat(settings().c_str(), &now) == 0 &&
+                now.st_ino != before.st_ino) {
+                savedAt = Clock::now() - begin;
+            }
+        }
+    };
+    std::vector<Clock::duration> asides, saves;
+    for (int i = 0; i < 3; ++i) {
+        Clock::duration aside{}, saved{};
+        measure(aside, saved);
+        ASSERT_GT(saved, Clock::duration::zero());
+        asides.push_back(aside);
+        saves.push_back(saved);
+    }
+    std::sort(asides.begin(), asides.end());
+    std::sort(saves.begin(), saves.end());
+    const double from = std::chrono::duration<double>(asides[1]).count() * 0.8;
+    const double to = std::chrono::duration<double>(saves[1]).count() * 1.1;
+
+    std::uniform_real_distribution<double> instant(from, to);
+    int keptOld = 0;
+    int gotNew = 0;
+    for (int round = 0; round < 24; ++round) {
+        std::ofstream(settings()) << bad;
+        const pid_t pid = start(0, {}, false, false);
+        ASSERT_GT(pid, 0);
+        killAfter(pid, std::chrono::duration_cast<Clock::duration>(
+                           std::chrono::duration<double>(instant(random))));
+        const End end = ending(pid);
+        ASSERT_TRUE(end == End::Saved || end == End::Killed) << "round " << round;
+        ASSERT_TRUE(fs::exists(settings())) << "round " << round << ": no file left";
+        const std::string text = readFile(settings());
+        if (text == bad) {
+            ++keptOld;
+            continue;
+        }
+        eng::SettingsMap values;
+        std::vector<std::string> unknown;
+        ASSERT_EQ(eng::parseSettings(text, values, unknown), eng::SettingsRead::Whole) << text;
+        EXPECT_EQ(values,
+                  (eng::SettingsMap{
+                      {"isRunMoreThanOnce", true}, {"Get_Level", 5}, {"Get_Current_Level", 6}}))
+            << text;
+        ++gotNew;
+    }
+    std::printf("kills before the save: %d, after it: %d\n", keptOld, gotNew);
+    ASSERT_TRUE(finished(start(0, {}, false, false)));
+    EXPECT_NE(readFile(tracePath(0)).find("store-get-int Get_Level 5"), std::string::npos);
 }
 
 // A second game started while the first holds the file is refused, whenever either is killed:
