@@ -301,8 +301,8 @@ void removeLeftTemporaries(const std::string& file) {
     }
 }
 
-// Writes all of `data` to `fd` and makes it durable; false, with errno, on any failure.
-bool writeDurably(int fd, std::string_view data) {
+// Writes all of `data` to `fd`; false, with errno, on any failure.
+bool writeAll(int fd, std::string_view data) {
     std::size_t done = 0;
     while (done < data.size()) {
         const ssize_t n = ::write(fd, data.data() + done, data.size() - done);
@@ -313,7 +313,7 @@ bool writeDurably(int fd, std::string_view data) {
         }
         done += static_cast<std::size_t>(n);
     }
-    return ::fsync(fd) == 0;
+    return true;
 }
 
 void syncFolder(const std::string& file) {
@@ -339,8 +339,8 @@ void makeFolder(const std::string& file) {
 
 // Whether `path` still names the file open as `fd` (not deleted, nor replaced by another).
 bool stillNamed(int fd, const std::string& path) {
-    struct stat held {
-    }, now{};
+    struct stat held {};
+    struct stat now {};
     return ::fstat(fd, &held) == 0 && ::lstat(path.c_str(), &now) == 0 &&
            held.st_dev == now.st_dev && held.st_ino == now.st_ino;
 }
@@ -383,7 +383,7 @@ bool copyFile(const std::string& from, const std::string& to) {
             ok = n == 0 && ::fsync(out) == 0;
             break;
         }
-        ok = writeDurably(out, std::string_view(buffer, static_cast<std::size_t>(n)));
+        ok = writeAll(out, std::string_view(buffer, static_cast<std::size_t>(n)));
     }
     const int error = errno;
     ::close(in);
@@ -590,7 +590,7 @@ bool FileStore::holdLock(const std::string& file, int& error) {
     const std::string lock = besideFile(file, ".lock");
     if (lockFd_ >= 0) {
         if (stillNamed(lockFd_, lock)) return true;
-        // The lock file was deleted or replaced: the lock held is no one's to see.
+        // The lock file was deleted or replaced: a lock on the old one keeps no other game out.
         ::close(lockFd_);
         lockFd_ = -1;
     }
@@ -827,7 +827,7 @@ bool FileStore::flush() {
     struct stat written {};
     // The file keeps the mode it had (a new one is its user's alone).
     const bool ok = ::fchmod(fd, exists ? old.st_mode & 0777 : 0600) == 0 &&
-                    writeDurably(fd, saved.text) && ::fstat(fd, &written) == 0;
+                    writeAll(fd, saved.text) && ::fsync(fd) == 0 && ::fstat(fd, &written) == 0;
     const int error = errno;
     if (::close(fd) != 0 || !ok) {
         engineLog("settings file %s could not be written: %s", shown.c_str(),
