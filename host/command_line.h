@@ -1,6 +1,8 @@
 // The game's command line: the window game by default, the scripted runner with --headless.
 // An option of the other mode is refused, not ignored. A refusal is one line on standard error
-// and exit status 2; --help (one line per option, then the window's keys) and --version go to
+// in the game's own words, "mistletoe: ... (see --help)", and exit status 2: an unknown option,
+// a stray argument, a missing or bad value, an option given twice (only --set repeats), a flag
+// given a value. --help (one line per option, then the window's keys) and --version go to
 // standard output, status 0.
 #pragma once
 

@@ -1,8 +1,10 @@
 // The game's one binary: the desktop game, or with --headless --script FILE the scripted runner.
 #include <algorithm>
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <iostream>
 #include <memory>
@@ -24,6 +26,18 @@ namespace {
 
 constexpr int kCannotRun = 1;
 constexpr int kUsageError = 2;
+
+// Whether what went to standard output reached it, as any tool checks: help or a version lost to
+// a full disk or a closed descriptor is a failure, said on standard error. std::cout is synced
+// with stdio, so its text waits in stdout's buffer until this flush.
+bool standardOutputWritten() {
+    errno = 0;
+    std::cout.flush();
+    const int error = errno;
+    if (std::cout && std::ferror(stdout) == 0) return true;
+    std::fprintf(stderr, "mistletoe: write error: %s\n", std::strerror(error != 0 ? error : EIO));
+    return false;
+}
 
 // The resource folder: --assets as given, else the first place beside the binary that holds
 // the game's files. A folder without them is refused here, before anything starts.
@@ -86,7 +100,7 @@ int main(int argc, char** argv) {
     std::signal(SIGXFSZ, SIG_IGN);
     host::CommandLine line;
     if (auto status = host::parseCommandLine(argc, argv, line, std::cout, std::cerr)) {
-        return *status;
+        return standardOutputWritten() ? *status : kCannotRun;
     }
     eng::RunnerOptions options;
     options.frameStep = line.frameStep;

@@ -38,12 +38,15 @@ std::string slurp(const std::string& path) {
 }
 
 // Runs the game with `env` (assignments and -u NAME, for env(1)) and `args`; a guard stops a
-// game that would wrongly open its window and wait.
-GameRun runGame(const std::string& env, const std::string& args) {
+// game that would wrongly open its window and wait. Standard output goes to a file read back
+// into `out`, or where the shell redirection `toOut` sends it.
+GameRun runGame(const std::string& env, const std::string& args, const std::string& toOut = {}) {
     static test::TempDir scratch;
     const std::string out = scratch.file("out"), err = scratch.file("err");
+    std::filesystem::remove(out);
     const std::string command = "env " + env + " timeout 60 '" MISTLETOE_BINARY "' " + args +
-                                " >'" + out + "' 2>'" + err + "' </dev/null";
+                                (toOut.empty() ? " >'" + out + "'" : " " + toOut) + " 2>'" + err +
+                                "' </dev/null";
     GameRun r;
     const int raw = std::system(command.c_str());
     r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
@@ -138,6 +141,29 @@ TEST(Binary, HelpAndVersionGoToStandardOutput) {
     EXPECT_EQ(version.status, 0);
     EXPECT_EQ(version.out.rfind("mistletoe ", 0), 0u) << version.out;
     EXPECT_EQ(version.err, "");
+}
+
+// The help and the version are checked written, as any tool's output: lost to a full device or a
+// closed descriptor, they fail with the reason on standard error.
+TEST(Binary, HelpAndVersionThatCannotBeWrittenFail) {
+    struct Case {
+        const char* toOut;  // shell redirection of standard output; "" for a file
+        int status;
+        const char* err;
+    };
+    const Case cases[] = {
+        {"", 0, ""},
+        {">/dev/full", 1, "mistletoe: write error: No space left on device\n"},
+        {">&-", 1, "mistletoe: write error: Bad file descriptor\n"},
+    };
+    for (const char* option : {"--help", "--version"}) {
+        for (const Case& c : cases) {
+            const GameRun r = runGame("", option, c.toOut);
+            EXPECT_EQ(r.status, c.status) << option << " " << c.toOut;
+            EXPECT_EQ(r.err, c.err) << option << " " << c.toOut;
+            EXPECT_EQ(r.out.empty(), *c.toOut != '\0') << option << " " << c.toOut;
+        }
+    }
 }
 
 TEST(Binary, AFolderWithoutTheGamesFilesIsRefused) {

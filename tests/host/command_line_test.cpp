@@ -45,75 +45,135 @@ Parsed parse(std::vector<std::string> args) {
 struct RefusalCase {
     const char* name;
     std::vector<std::string> args;
-    const char* says;  // part of the message
+    const char* says;  // the line between "mistletoe: " and " (see --help)"
 };
 
 void PrintTo(const RefusalCase& c, std::ostream* os) {
     *os << c.name;
 }
 
+constexpr const char* kScaleRange = "--scale needs a window size factor from 0.375 to 8";
+constexpr const char* kFrameStepRange =
+    "--dt-ms needs a whole number of milliseconds from 1 to 1000";
+constexpr const char* kShotValues =
+    "--screenshot-every needs SECONDS above 0 and at most 86400, then DIR";
+
 const RefusalCase kRefusals[] = {
-    {"FrameStepWithoutHeadless", {"--dt-ms", "5"}, "--dt-ms is for the scripted runner"},
-    {"ScriptWithoutHeadless", {"--script", "SCRIPT"}, "--script is for the scripted runner"},
-    {"ShotsWithoutHeadless", {"--screenshot-every", "1", "DIR"}, "--screenshot-every is for"},
+    // An option of the other mode.
+    {"FrameStepWithoutHeadless",
+     {"--dt-ms", "5"},
+     "--dt-ms is for the scripted runner: add --headless"},
+    {"ScriptWithoutHeadless",
+     {"--script", "SCRIPT"},
+     "--script is for the scripted runner: add --headless"},
+    {"ShotsWithoutHeadless",
+     {"--screenshot-every", "1", "DIR"},
+     "--screenshot-every is for the scripted runner: add --headless"},
     {"ScaleWithHeadless",
      {"--headless", "--script", "SCRIPT", "--scale", "2"},
-     "--scale sizes the window"},
+     "--scale sizes the window: not with --headless"},
     {"HeadlessWithoutScript", {"--headless"}, "--headless needs --script FILE"},
-    {"ScriptWithoutValue", {"--headless", "--script"}, "--script"},
-    {"ScaleTooSmall", {"--scale", "0.2"}, "window size factor from 0.375 to 8"},
-    {"ScaleTooLarge", {"--scale", "9"}, "window size factor"},
-    {"ScaleNotANumber", {"--scale", "nan"}, "window size factor"},
-    {"ScaleInfinite", {"--scale", "inf"}, "window size factor"},
-    {"ScaleWithBlanks", {"--scale", " 2"}, "window size factor"},
-    {"ScaleWithTrailingText", {"--scale", "2x"}, "window size factor"},
-    {"FrameStepZero", {"--headless", "--script", "SCRIPT", "--dt-ms", "0"}, "from 1 to 1000"},
-    {"FrameStepTooLong", {"--headless", "--script", "SCRIPT", "--dt-ms", "1001"}, "from 1 to 1000"},
-    {"FrameStepFraction", {"--headless", "--script", "SCRIPT", "--dt-ms", "1.5"}, "whole number"},
-    {"FrameStepEmpty", {"--headless", "--script", "SCRIPT", "--dt-ms", ""}, "whole number"},
-    {"FrameStepSigned", {"--headless", "--script", "SCRIPT", "--dt-ms", "+5"}, "whole number"},
-    {"ScaleEmpty", {"--scale", ""}, "window size factor"},
+    // A value that is not one.
+    {"ScaleTooSmall", {"--scale", "0.2"}, kScaleRange},
+    {"ScaleTooLarge", {"--scale", "9"}, kScaleRange},
+    {"ScaleNotANumber", {"--scale", "nan"}, kScaleRange},
+    {"ScaleInfinite", {"--scale", "inf"}, kScaleRange},
+    {"ScaleWithBlanks", {"--scale", " 2"}, kScaleRange},
+    {"ScaleWithTrailingText", {"--scale", "2x"}, kScaleRange},
+    {"ScaleEmpty", {"--scale", ""}, kScaleRange},
+    {"FrameStepZero", {"--headless", "--script", "SCRIPT", "--dt-ms", "0"}, kFrameStepRange},
+    {"FrameStepTooLong", {"--headless", "--script", "SCRIPT", "--dt-ms", "1001"}, kFrameStepRange},
+    {"FrameStepFraction", {"--headless", "--script", "SCRIPT", "--dt-ms", "1.5"}, kFrameStepRange},
+    {"FrameStepEmpty", {"--headless", "--script", "SCRIPT", "--dt-ms", ""}, kFrameStepRange},
+    {"FrameStepSigned", {"--headless", "--script", "SCRIPT", "--dt-ms", "+5"}, kFrameStepRange},
     {"ShotPeriodZero",
      {"--headless", "--script", "SCRIPT", "--screenshot-every", "0", "DIR"},
-     "SECONDS above 0"},
+     kShotValues},
     {"ShotPeriodBeyondADay",
      {"--headless", "--script", "SCRIPT", "--screenshot-every", "1e300", "DIR"},
-     "at most 86400"},
-    {"ShotWithoutFolder",
-     {"--headless", "--script", "SCRIPT", "--screenshot-every", "1"},
-     "--screenshot-every"},
-    {"SetWithoutEquals", {"--set", "Get_Level"}, "--set needs KEY=VALUE"},
-    {"SetWithoutKey", {"--set", "=3"}, "--set needs KEY=VALUE"},
+     kShotValues},
+    {"SetWithoutEquals", {"--set", "Get_Level"}, "--set needs KEY=VALUE, not Get_Level"},
+    {"SetWithoutKey", {"--set", "=3"}, "--set needs KEY=VALUE, not =3"},
     {"SetValueNeitherBoolNorInt",
      {"--set", "foo=bar"},
      "--set foo=bar: the value must be true, false or an int"},
     {"SetValueBeyondAnInt",
      {"--headless", "--script", "SCRIPT", "--set", "Get_Level=99999999999"},
-     "--set Get_Level=99999999999: the value must be"},
-    {"SetValueEmpty", {"--set", "MUSIC="}, "--set MUSIC=: the value must be"},
+     "--set Get_Level=99999999999: the value must be true, false or an int"},
+    {"SetValueEmpty", {"--set", "MUSIC="}, "--set MUSIC=: the value must be true, false or an int"},
     {"ScriptEmpty", {"--headless", "--script", ""}, "--script needs FILE, not an empty name"},
     {"SettingsEmpty", {"--settings", ""}, "--settings needs FILE, not an empty name"},
     {"RunnerSettingsEmpty",
      {"--headless", "--script", "SCRIPT", "--settings", ""},
      "--settings needs FILE, not an empty name"},
     {"AssetsEmpty", {"--assets", ""}, "--assets needs DIR, not an empty name"},
-    {"UnknownOption", {"--fast"}, "--fast"},
-    {"StrayArgument", {"--headless", "--script", "SCRIPT", "extra"}, "extra"},
+    // No value after an option that takes one.
+    {"ScriptWithoutValue", {"--headless", "--script"}, "--script needs a file"},
+    {"ScriptWithoutValueAfterEquals", {"--headless", "--script="}, "--script needs a file"},
+    {"FrameStepWithoutValue", {"--headless", "--script", "SCRIPT", "--dt-ms"}, kFrameStepRange},
+    {"ShotWithoutValues", {"--headless", "--script", "SCRIPT", "--screenshot-every"}, kShotValues},
+    {"ShotWithoutFolder",
+     {"--headless", "--script", "SCRIPT", "--screenshot-every", "1"},
+     kShotValues},
+    {"ShotWithoutFolderBeforeAnOption",
+     {"--headless", "--screenshot-every", "1", "--script", "SCRIPT"},
+     kShotValues},
+    {"ScaleWithoutValue", {"--scale"}, kScaleRange},
+    {"ScaleWithoutValueAfterAnother", {"--scale", "2", "--scale"}, kScaleRange},
+    {"SettingsWithoutValue", {"--settings"}, "--settings needs a file"},
+    {"SetWithoutValue", {"--set"}, "--set needs KEY=VALUE"},
+    {"AssetsWithoutValue", {"--assets"}, "--assets needs a folder"},
+    // A word that is no option of the game's.
+    {"UnknownOption", {"--fast"}, "unknown option --fast"},
+    {"UnknownOptionWithAValue", {"--fast=2"}, "unknown option --fast=2"},
+    {"OptionInTheWrongCase", {"--Scale", "2"}, "unknown option --Scale"},
+    {"UnknownShortOption", {"-x"}, "unknown option -x"},
+    {"UnknownShortOptions", {"-xh"}, "unknown option -xh"},
+    {"StrayArgument", {"--headless", "--script", "SCRIPT", "extra"}, "unexpected argument extra"},
+    {"StrayArguments", {"one", "two"}, "unexpected argument one"},
+    {"ALoneDash", {"-"}, "unexpected argument -"},
+    {"AnOptionAfterTheEnd", {"--", "--scale", "2"}, "unexpected argument --scale"},
+    {"ThirdWordOfShots",
+     {"--headless", "--script", "SCRIPT", "--screenshot-every", "1", "DIR", "more"},
+     "unexpected argument more"},
+    {"SecondWordOfSet", {"--set", "MUSIC=0", "Get_Level=3"}, "unexpected argument Get_Level=3"},
+    // An option given twice (only --set repeats).
+    {"ScaleTwice", {"--scale", "2", "--scale", "2"}, "--scale is given more than once"},
+    {"ScriptTwice",
+     {"--headless", "--script", "SCRIPT", "--script", "SCRIPT"},
+     "--script is given more than once"},
+    {"FrameStepTwice",
+     {"--headless", "--script", "SCRIPT", "--dt-ms", "5", "--dt-ms=20"},
+     "--dt-ms is given more than once"},
+    {"ShotsTwice",
+     {"--headless", "--script", "SCRIPT", "--screenshot-every", "1", "DIR", "--screenshot-every",
+      "2", "DIR"},
+     "--screenshot-every is given more than once"},
+    {"ShotsTwiceWithOneWordEach",
+     {"--headless", "--script", "SCRIPT", "--screenshot-every", "1", "--screenshot-every", "DIR"},
+     "--screenshot-every is given more than once"},
+    {"SettingsTwice",
+     {"--settings", "a.xml", "--settings", "b.xml"},
+     "--settings is given more than once"},
+    {"AssetsTwice", {"--assets", "DIR", "--assets", "DIR"}, "--assets is given more than once"},
+    // A flag given a value.
+    {"HeadlessGivenYes", {"--headless=yes", "--script", "SCRIPT"}, "--headless takes no value"},
+    {"HeadlessGivenNo", {"--headless=no"}, "--headless takes no value"},
+    {"HeadlessGivenNeither", {"--headless=maybe"}, "--headless takes no value"},
+    {"HelpGivenAValue", {"--help=all"}, "--help takes no value"},
+    {"VersionGivenZero", {"--version=0"}, "--version takes no value"},
+    {"VersionGivenAWord", {"--version=long"}, "--version takes no value"},
 };
 
 class Refusal : public ::testing::TestWithParam<RefusalCase> {};
 
+// Every refusal in one form, in the game's words: "mistletoe: ... (see --help)", status 2.
 TEST_P(Refusal, IsOneLineOnStandardErrorWithStatusTwo) {
     const Parsed p = parse(GetParam().args);
-    ASSERT_TRUE(p.status.has_value());
+    ASSERT_TRUE(p.status.has_value()) << "taken";
     EXPECT_EQ(*p.status, 2);
     EXPECT_EQ(p.out, "");
-    EXPECT_NE(p.err.find(GetParam().says), std::string::npos) << p.err;
-    // Every refusal in one form: "mistletoe: ... (see --help)".
-    EXPECT_EQ(p.err.rfind("mistletoe: ", 0), 0u) << p.err;
-    EXPECT_TRUE(p.err.ends_with(" (see --help)\n")) << p.err;
-    ASSERT_FALSE(p.err.empty());
-    EXPECT_EQ(p.err.find('\n'), p.err.size() - 1) << "one line: " << p.err;
+    EXPECT_EQ(p.err, std::string("mistletoe: ") + GetParam().says + " (see --help)\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, Refusal, ::testing::ValuesIn(kRefusals),

@@ -13,14 +13,6 @@ namespace {
 class Level10 : public LevelTest {
   protected:
     void SetUp() override { start(&Level_10::createScene); }
-    std::string state(const std::string& field) const {
-        eng::StateFields fields;
-        level().describeState(fields);
-        for (const auto& [name, value] : fields) {
-            if (name == field) return value;
-        }
-        return {};
-    }
 };
 
 TEST_F(Level10, BuildsTheClassroomAndTheShutDoorInDrawOrder) {
@@ -60,8 +52,8 @@ TEST_F(Level10, BuildsTheClassroomAndTheShutDoorInDrawOrder) {
     EXPECT_THAT(dumpLine("sideBeam"), HasSubstr("z=0"));
     EXPECT_THAT(dumpLine("doorLight"), HasSubstr("z=0"));
     EXPECT_TRUE(level().room().boys().empty());
-    EXPECT_EQ(state("greenRounds"), "0,0,0,0,0");
-    EXPECT_EQ(state("stageDone"), "000,000,000,000,000");
+    EXPECT_EQ(stateField("greenRounds"), "0,0,0,0,0");
+    EXPECT_EQ(stateField("stageDone"), "000,000,000,000,000");
     // Girl 5's idle frames, started last: her second frame after 2 s.
     at(2.05);
     EXPECT_THAT(dumpLine("girl5"), HasSubstr("picture=Chacter_Girl1_2.png"));
@@ -130,7 +122,7 @@ TEST_F(Level10, GirlFiveFillsHerRedStageUnseen) {
     at(0.75);
     EXPECT_THAT(dumpLine("kissBarFrame"), HasSubstr(atHer));
     at(2.7);
-    EXPECT_EQ(state("stageDone"), "000,000,000,000,100");
+    EXPECT_EQ(stateField("stageDone"), "000,000,000,000,100");
     EXPECT_EQ(kissState().levelProgress, 5);
     EXPECT_THAT(dumpLine("kissBarFrame"), HasSubstr(away));
     EXPECT_FALSE(level().isScheduled("Green_Progress_update"));
@@ -155,7 +147,7 @@ TEST_F(Level10, GirlFiveFillsHerRedStageUnseen) {
     EXPECT_EQ(kissState().levelProgress, 15);
     EXPECT_THAT(dumpLine("kissBarFrame"), HasSubstr(away));
     EXPECT_TRUE(level().isScheduled("Red_Progress_update"));
-    EXPECT_EQ(state("stageDone"), "000,000,000,000,100");  // no red flag, ever
+    EXPECT_EQ(stateField("stageDone"), "000,000,000,000,100");  // no red flag, ever
     EXPECT_EQ(level().round().touchedPupil, 5);
     up();
 }

@@ -13,14 +13,6 @@ namespace {
 class Level2 : public LevelTest {
   protected:
     void SetUp() override { start(&Level_2::createScene); }
-    std::string stageDone() const {
-        eng::StateFields fields;
-        level().describeState(fields);
-        for (const auto& [name, value] : fields) {
-            if (name == "stageDone") return value;
-        }
-        return {};
-    }
 };
 
 TEST_F(Level2, GirlTwoGoesThroughGreenAndOrangeIntoAnEndlessRedStage) {
@@ -30,10 +22,10 @@ TEST_F(Level2, GirlTwoGoesThroughGreenAndOrangeIntoAnEndlessRedStage) {
     at(0.2);
     EXPECT_EQ(level().round().touchedPupil, 2);
     at(2.7);  // kiss start at 0.7, one green bar
-    EXPECT_EQ(stageDone(), "000,100,000");
+    EXPECT_EQ(stateField("stageDone"), "000,100,000");
     EXPECT_EQ(kissState().levelProgress, 10);
     at(4.7);  // one orange bar: the red stage starts and the teacher's cycle becomes 6 s
-    EXPECT_EQ(stageDone(), "000,110,000");
+    EXPECT_EQ(stateField("stageDone"), "000,110,000");
     EXPECT_EQ(kissState().levelProgress, 20);
     // Registered at 0 with 10 s, re-timed to 6 s: it keeps its elapsed time and starts at 6.
     at(5.99);
@@ -42,7 +34,7 @@ TEST_F(Level2, GirlTwoGoesThroughGreenAndOrangeIntoAnEndlessRedStage) {
     EXPECT_THAT(dumpLine("warningSign"), HasSubstr("opacity=255"));
     at(6.7);
     EXPECT_EQ(kissState().levelProgress, 30);
-    EXPECT_EQ(stageDone(), "000,110,000");
+    EXPECT_EQ(stateField("stageDone"), "000,110,000");
 }
 
 TEST_F(Level2, AFinishedGirlRefusesAtHerKissStart) {
@@ -73,13 +65,13 @@ TEST_F(Level2, GirlOnesLastBarReopensGirlTwosOrangeStageFiveSecondsLater) {
     kissState().redRounds = 1;
     down(girl(1));
     at(2.7);  // red bar: girl 1's plan ends
-    EXPECT_EQ(stageDone(), "111,110,000");
+    EXPECT_EQ(stateField("stageDone"), "111,110,000");
     EXPECT_THAT(dumpLine("kissBarFrame"), HasSubstr("pos=-1000,850"));
     up();
     at(7.69);
-    EXPECT_EQ(stageDone(), "111,110,000");
+    EXPECT_EQ(stateField("stageDone"), "111,110,000");
     at(7.7);
-    EXPECT_EQ(stageDone(), "111,100,000");
+    EXPECT_EQ(stateField("stageDone"), "111,100,000");
     EXPECT_EQ(kissState().redRounds, 0);
 }
 

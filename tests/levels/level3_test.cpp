@@ -14,14 +14,6 @@ namespace {
 class Level3 : public LevelTest {
   protected:
     void SetUp() override { start(&Level_3::createScene); }
-    std::string state(const std::string& field) const {
-        eng::StateFields fields;
-        level().describeState(fields);
-        for (const auto& [name, value] : fields) {
-            if (name == field) return value;
-        }
-        return {};
-    }
     std::string kissBarAt(int k) const {
         const level::Pt p = level().data().kissBarPoints[static_cast<std::size_t>(k - 1)];
         return "pos=" + eng::formatNumber(p.x) + "," + eng::formatNumber(p.y) + " ";
@@ -56,7 +48,7 @@ TEST_F(Level3, BuildsTheClassroomInDrawOrder) {
     EXPECT_THAT(dumpLine("lightProbe"),
                 HasSubstr("pos=398,749 scale=0.5,0.5 rot=0 opacity=0 visible=1 z=10"));
     EXPECT_THAT(dumpLine("frontBeam"), HasSubstr("pos=382,754 scale=0,0"));
-    EXPECT_EQ(state("stageDone"), "000,000,000,000");
+    EXPECT_EQ(stateField("stageDone"), "000,000,000,000");
     // The first warning comes one 8 s period after the build.
     at(7.99);
     EXPECT_THAT(dumpLine("warningSign"), HasSubstr("opacity=0"));
@@ -90,9 +82,9 @@ TEST_F(Level3, EveryGreenStageTakesTwoBarsAndEndsGirlOnesPlan) {
         down(girl(k));
         at(2.7);  // kiss start at 0.7, the first green bar
         EXPECT_EQ(kissState().greenRounds[g], 1);
-        EXPECT_EQ(state("stageDone"), "000,000,000,000");
+        EXPECT_EQ(stateField("stageDone"), "000,000,000,000");
         at(4.7);
-        EXPECT_EQ(state("stageDone"), flagsAfter[g]);
+        EXPECT_EQ(stateField("stageDone"), flagsAfter[g]);
         EXPECT_EQ(kissState().levelProgress, 20);
         EXPECT_EQ(level().isScheduled("Orange_Progress_update"), k != 1);
         EXPECT_EQ(level().isScheduled("Relese_Charcter4"), k == 1);
@@ -157,9 +149,9 @@ TEST_F(Level3, GirlOnesPlanEndLetsAGirlFourNeverKissedStartWithHerOrangeBar) {
     at(4.7);  // girl 1's second green bar ends her plan
     up();
     at(9.69);
-    EXPECT_EQ(state("stageDone"), "100,000,000,000");
+    EXPECT_EQ(stateField("stageDone"), "100,000,000,000");
     at(9.7);
-    EXPECT_EQ(state("stageDone"), "100,000,000,100");
+    EXPECT_EQ(stateField("stageDone"), "100,000,000,100");
     at(10.5);  // after the look at 10, which saw nobody
     down(girl(4));
     at(11.3);
@@ -175,7 +167,7 @@ TEST_F(Level3, GirlFoursPlanEndAndARefusalGiveOneReleaseFiveSecondsAfterThePlanE
     kissState().redRounds = 1;
     down(girl(4));
     at(2.7);  // kiss start at 0.7: her second red bar
-    EXPECT_EQ(state("stageDone"), "000,000,000,111");
+    EXPECT_EQ(stateField("stageDone"), "000,000,000,111");
     EXPECT_EQ(kissState().redRounds, 2);
     EXPECT_FALSE(level().isScheduled("Red_Progress_update"));
     EXPECT_THAT(dumpLine("kissBarFrame"), HasSubstr("pos=-1000,850 "));
@@ -188,9 +180,9 @@ TEST_F(Level3, GirlFoursPlanEndAndARefusalGiveOneReleaseFiveSecondsAfterThePlanE
     at(5.0);
     up();
     at(7.69);
-    EXPECT_EQ(state("stageDone"), "000,000,000,111");
+    EXPECT_EQ(stateField("stageDone"), "000,000,000,111");
     at(7.7);
-    EXPECT_EQ(state("stageDone"), "000,000,000,101");
+    EXPECT_EQ(stateField("stageDone"), "000,000,000,101");
     EXPECT_EQ(kissState().redRounds, 0);
     EXPECT_FALSE(level().isScheduled("Relese_Charcter4"));
     at(8.0);

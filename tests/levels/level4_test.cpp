@@ -17,14 +17,6 @@ namespace {
 class Level4 : public LevelTest {
   protected:
     void SetUp() override { start(&Level_4::createScene); }
-    std::string stageDone() const {
-        eng::StateFields fields;
-        level().describeState(fields);
-        for (const auto& [name, value] : fields) {
-            if (name == "stageDone") return value;
-        }
-        return {};
-    }
 };
 
 TEST_F(Level4, BuildsTheClassroomWithItsDoorAfterTheTeacher) {
@@ -102,7 +94,7 @@ TEST_F(Level4, GirlFourRestsFiveSecondsAfterEachGreenStage) {
     at(2.7);
     EXPECT_EQ(kissState().greenRounds[3], 1);
     at(4.7);
-    EXPECT_EQ(stageDone(), "000,000,000,100");
+    EXPECT_EQ(stateField("stageDone"), "000,000,000,100");
     EXPECT_EQ(kissState().levelProgress, 20);
     EXPECT_FALSE(level().isScheduled("Green_Progress_update"));
     EXPECT_FALSE(level().isScheduled("Orange_Progress_update"));
@@ -120,9 +112,9 @@ TEST_F(Level4, GirlFourRestsFiveSecondsAfterEachGreenStage) {
     at(7.0);
     up();
     at(9.69);
-    EXPECT_EQ(stageDone(), "000,000,000,100");
+    EXPECT_EQ(stateField("stageDone"), "000,000,000,100");
     at(9.7);
-    EXPECT_EQ(stageDone(), "000,000,000,000");
+    EXPECT_EQ(stateField("stageDone"), "000,000,000,000");
     EXPECT_EQ(kissState().greenRounds[3], 0);
     at(10.5);  // after the look at 10, which saw nobody
     down(girl(4));
@@ -164,14 +156,14 @@ TEST_F(Level4, GirlOnesReleaseClosesGirlFourAndReopensGirlTwosOrange) {
     kissState().redRounds = 1;
     down(girl(1));
     at(2.7);
-    EXPECT_EQ(stageDone(), "111,110,000,000");
+    EXPECT_EQ(stateField("stageDone"), "111,110,000,000");
     EXPECT_THAT(dumpLine("kissBarFrame"), HasSubstr("pos=-1000,850 "));
     at(3.0);
     up();
     at(7.69);
-    EXPECT_EQ(stageDone(), "111,110,000,000");
+    EXPECT_EQ(stateField("stageDone"), "111,110,000,000");
     at(7.7);
-    EXPECT_EQ(stageDone(), "111,100,000,100");
+    EXPECT_EQ(stateField("stageDone"), "111,100,000,100");
     EXPECT_EQ(kissState().redRounds, 0);
     down(girl(4));
     at(8.4);

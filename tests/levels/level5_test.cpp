@@ -18,14 +18,6 @@ namespace {
 // Helpers for the four-girl classrooms.
 class FourGirls : public LevelTest {
   protected:
-    std::string stageDone() const {
-        eng::StateFields fields;
-        level().describeState(fields);
-        for (const auto& [name, value] : fields) {
-            if (name == "stageDone") return value;
-        }
-        return {};
-    }
     // The trace lines stamped `clock`, without the stamp.
     std::vector<std::string> linesAt(const std::string& clock) const {
         std::vector<std::string> out;
@@ -67,7 +59,7 @@ TEST_P(RestingGirl, GirlFourRestsFiveSecondsAfterHerGreenStage) {
     kissState().greenRounds[3] = 1;
     down(girl(4));
     at(2.7);  // kiss start at 0.7: her second green bar ends her plan
-    EXPECT_EQ(stageDone(), "000,000,000,100");
+    EXPECT_EQ(stateField("stageDone"), "000,000,000,100");
     EXPECT_EQ(kissState().levelProgress, 10);
     EXPECT_THAT(dumpLine("kissBarFrame"), HasSubstr("pos=-1000,850"));
     EXPECT_FALSE(anyTick());
@@ -79,10 +71,10 @@ TEST_P(RestingGirl, GirlFourRestsFiveSecondsAfterHerGreenStage) {
     EXPECT_THAT(dumpLine("kissBarFrame"), HasSubstr("pos=-1000,850"));
     up();
     at(7.69);
-    EXPECT_EQ(stageDone(), "000,000,000,100");
+    EXPECT_EQ(stateField("stageDone"), "000,000,000,100");
     EXPECT_EQ(kissState().greenRounds[3], 2);
     at(7.7);  // her release, 5 s after her last bar
-    EXPECT_EQ(stageDone(), "000,000,000,000");
+    EXPECT_EQ(stateField("stageDone"), "000,000,000,000");
     EXPECT_EQ(kissState().greenRounds[3], 0);
     down(girl(4));
     at(8.5);  // kiss start at 8.4, one tick
@@ -97,14 +89,14 @@ TEST_P(RestingGirl, GirlOnesLastBarClosesGirlFourAndReopensGirlTwo) {
     kissState().redRounds = 1;
     down(girl(1));
     at(2.7);  // her second red bar ends her plan
-    EXPECT_EQ(stageDone(), "111,110,000,000");
+    EXPECT_EQ(stateField("stageDone"), "111,110,000,000");
     EXPECT_THAT(dumpLine("kissBarFrame"), HasSubstr("pos=-1000,850"));
     up();
     at(7.69);
-    EXPECT_EQ(stageDone(), "111,110,000,000");
+    EXPECT_EQ(stateField("stageDone"), "111,110,000,000");
     EXPECT_EQ(kissState().redRounds, 2);
     at(7.7);
-    EXPECT_EQ(stageDone(), "111,100,000,100");
+    EXPECT_EQ(stateField("stageDone"), "111,100,000,100");
     EXPECT_EQ(kissState().redRounds, 0);
     // Closed: no release of hers is pending, so she refuses from now on.
     at(8.0);
@@ -113,7 +105,7 @@ TEST_P(RestingGirl, GirlOnesLastBarClosesGirlFourAndReopensGirlTwo) {
     EXPECT_THAT(linesAt("8.700"), ElementsAre("effect-stop-all", "effect person_spit_003.mp3"));
     up();
     at(20.0);
-    EXPECT_EQ(stageDone(), "111,100,000,100");
+    EXPECT_EQ(stateField("stageDone"), "111,100,000,100");
 }
 
 // Girls 1 and 3 refuse after the kiss start has cleared the bars and shown the frame; girl 4's

@@ -23,14 +23,6 @@ class DoorLevel : public LevelTest {
     static eng::Vec2 item(const level::PanelEntry& e) {
         return centre(e.item) + e.menu->position();
     }
-    std::string stateOf(const std::string& field) const {
-        eng::StateFields fields;
-        level().describeState(fields);
-        for (const auto& [name, value] : fields) {
-            if (name == field) return value;
-        }
-        return {};
-    }
     std::string kissBarAt(int k) const {
         const level::Pt p = level().data().kissBarPoints[static_cast<std::size_t>(k - 1)];
         return "pos=" + eng::formatNumber(p.x) + "," + eng::formatNumber(p.y) + " ";
@@ -276,7 +268,7 @@ TEST_F(Level7, BuildsTheClassroomInDrawOrder) {
     EXPECT_THAT(dumpLine("sideBeam"), HasSubstr("pos=527,667 scale=0,0 rot=-20"));
     EXPECT_THAT(dumpLine("frontBeam"), HasSubstr("pos=501,670 scale=0,0"));
     EXPECT_THAT(dumpLine("kissBarFrame/redBar"), HasSubstr("percent=0"));
-    EXPECT_EQ(stateOf("greenRounds"), "0,0,0,0,0");
+    EXPECT_EQ(stateField("greenRounds"), "0,0,0,0,0");
     // Girl 5's idle animation runs from the build too.
     at(2.5);
     EXPECT_THAT(dumpLine("girl5"), HasSubstr("picture=Chacter_Girl2_2.png"));
@@ -336,7 +328,7 @@ TEST_F(Level7, GirlFiveGivesOneRedBarPerKiss) {
     at(2.7);
     EXPECT_EQ(kissState().greenRounds[4], 1);
     at(4.7);  // her second green bar
-    EXPECT_EQ(stateOf("stageDone"), "000,000,000,000,100");
+    EXPECT_EQ(stateField("stageDone"), "000,000,000,000,100");
     EXPECT_TRUE(level().isScheduled("Red_Progress_update"));
     EXPECT_FALSE(level().isScheduled("Green_Progress_update"));
     EXPECT_THAT(dumpLine("kissBarFrame"), HasSubstr(kissBarAt(5)));
@@ -348,7 +340,7 @@ TEST_F(Level7, GirlFiveGivesOneRedBarPerKiss) {
     at(6.7);  // her red bar
     EXPECT_FALSE(level().isScheduled("Red_Progress_update"));
     EXPECT_THAT(dumpLine("kissBarFrame"), HasSubstr("pos=-1000,850"));
-    EXPECT_EQ(stateOf("stageDone"), "000,000,000,000,100");
+    EXPECT_EQ(stateField("stageDone"), "000,000,000,000,100");
     EXPECT_EQ(kissState().levelProgress, 30);
     at(6.8);
     up();
@@ -362,7 +354,7 @@ TEST_F(Level7, GirlFiveGivesOneRedBarPerKiss) {
     EXPECT_FALSE(level().isScheduled("Red_Progress_update"));
     EXPECT_THAT(dumpLine("kissBarFrame"), HasSubstr("pos=-1000,850"));
     EXPECT_EQ(kissState().levelProgress, 40);
-    EXPECT_EQ(stateOf("stageDone"), "000,000,000,000,100");
+    EXPECT_EQ(stateField("stageDone"), "000,000,000,000,100");
     up();
     at(17.0);
     EXPECT_FALSE(level().round().isCaught);

@@ -16,14 +16,6 @@ namespace {
 
 class ClassroomTest : public LevelTest {
   protected:
-    std::string stageDone() const {
-        eng::StateFields fields;
-        level().describeState(fields);
-        for (const auto& [name, value] : fields) {
-            if (name == "stageDone") return value;
-        }
-        return {};
-    }
     // The trace lines stamped `clock`, without the stamp.
     std::vector<std::string> linesAt(double seconds) const {
         const std::string clock = eng::formatClock(eng::toMicros(seconds));
@@ -64,7 +56,7 @@ TEST_P(LevelsNineAndTen, GirlFourRestsUntilGirlOneClosesHer) {
     kissState().greenRounds[3] = 1;
     down(girl(4));
     at(2.7);
-    EXPECT_EQ(stageDone(), "000,000,000,100" + done);
+    EXPECT_EQ(stateField("stageDone"), "000,000,000,100" + done);
     EXPECT_THAT(dumpLine("kissBarFrame"), HasSubstr("pos=-1000,850"));
     up();
     at(3.0);
@@ -73,7 +65,7 @@ TEST_P(LevelsNineAndTen, GirlFourRestsUntilGirlOneClosesHer) {
     EXPECT_THAT(linesAt(3.7), ElementsAre("effect-stop-all", "effect person_spit_003.mp3"));
     up();
     at(7.7);  // her release
-    EXPECT_EQ(stageDone(), "000,000,000,000" + done);
+    EXPECT_EQ(stateField("stageDone"), "000,000,000,000" + done);
     EXPECT_EQ(kissState().greenRounds[3], 0);
 
     kissState().stageDone[0] = {true, true, false};
@@ -82,10 +74,10 @@ TEST_P(LevelsNineAndTen, GirlFourRestsUntilGirlOneClosesHer) {
     at(8.1);  // after the teacher's look
     down(girl(1));
     at(10.8);  // her second red bar ends her plan
-    EXPECT_EQ(stageDone(), "111,110,000,000" + done);
+    EXPECT_EQ(stateField("stageDone"), "111,110,000,000" + done);
     up();
     at(15.8);
-    EXPECT_EQ(stageDone(), "111,100,000,100" + done);
+    EXPECT_EQ(stateField("stageDone"), "111,100,000,100" + done);
     EXPECT_EQ(kissState().redRounds, 0);
     down(girl(1));  // finished: a spit with the bar away
     at(16.5);
@@ -142,7 +134,7 @@ TEST_F(Level9, BuildsTheClassroomAndTheShutDoorInDrawOrder) {
     // clang-format on
     for (const auto& [path, text] : rows)
         EXPECT_THAT(dumpLine(path), HasSubstr(text)) << path;
-    EXPECT_EQ(stageDone(), "000,000,000,000");
+    EXPECT_EQ(stateField("stageDone"), "000,000,000,000");
     EXPECT_TRUE(level().isScheduled("Principle_Light"));
 }
 

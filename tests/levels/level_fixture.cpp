@@ -137,3 +137,12 @@ std::string LevelTest::dumpLine(const std::string& path) const {
     }
     return {};
 }
+
+std::string LevelTest::stateField(const std::string& name) const {
+    eng::StateFields fields;
+    level().describeState(fields);
+    for (const auto& [field, value] : fields) {
+        if (field == name) return value;
+    }
+    return {};
+}

@@ -69,6 +69,9 @@ class LevelTest : public ::testing::Test {
     bool traced(const std::string& line) const;
     // The `dump` line of the node at `path`, or "" when there is none.
     std::string dumpLine(const std::string& path) const;
+    // The value of the running level's state field `name` (a line of the script's `state`), or
+    // "" when it has none.
+    std::string stateField(const std::string& name) const;
     int count(const std::string& line, std::size_t from = 0) const;
 
   private:

@@ -1,14 +1,12 @@
 // A level's size comes from its table: a classroom with a sixth girl builds, kisses and shows
 // her counters like the others.
-#include <gmock/gmock.h>
+#include <gtest/gtest.h>
 
 #include <vector>
 
 #include "common/Screen.h"
 #include "levels/Level_7.h"
 #include "tests/levels/level_fixture.h"
-
-using ::testing::Contains;
 
 namespace {
 
@@ -70,14 +68,6 @@ class SixGirls : public LevelScene {
 class SixGirlsTest : public LevelTest {
   protected:
     void SetUp() override { start(&SixGirls::createScene); }
-    std::vector<std::string> state() const {
-        eng::StateFields fields;
-        level().describeState(fields);
-        std::vector<std::string> lines;
-        for (const auto& [name, value] : fields)
-            lines.push_back(name + " " + value);
-        return lines;
-    }
 };
 
 TEST_F(SixGirlsTest, TheSixthGirlKissesToTheEndOfHerPlan) {
@@ -90,8 +80,8 @@ TEST_F(SixGirlsTest, TheSixthGirlKissesToTheEndOfHerPlan) {
     EXPECT_EQ(level().round().touchedPupil, 6);
     EXPECT_EQ(kissState().stageDone[5][0], true);
     EXPECT_EQ(kissState().levelProgress, 20);
-    EXPECT_THAT(state(), Contains("greenRounds 0,0,0,0,0,2"));
-    EXPECT_THAT(state(), Contains("stageDone 000,000,000,000,000,100"));
+    EXPECT_EQ(stateField("greenRounds"), "0,0,0,0,0,2");
+    EXPECT_EQ(stateField("stageDone"), "000,000,000,000,000,100");
 }
 
 }  // namespace
