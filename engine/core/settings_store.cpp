@@ -651,10 +651,15 @@ void FileStore::load() {
 }
 
 bool FileStore::keepAside(const std::string& file, std::string_view stem, std::string& aside) {
+    struct stat kept {};
+    if (::lstat(file.c_str(), &kept) != 0) return false;
     for (int i = 1;; ++i) {
         aside = besideFile(file, std::string(stem) + std::to_string(i));
-        std::error_code ec;
-        if (fs::exists(fs::symlink_status(aside, ec))) continue;
+        if (struct stat st{}; ::lstat(aside.c_str(), &st) == 0) {
+            // Linked aside already, by a launch killed before its save replaced the file.
+            if (st.st_dev == kept.st_dev && st.st_ino == kept.st_ino) return true;
+            continue;
+        }
         // A second name for the same bytes, else a copy (a file system without hard links).
         if (!linksFailForTest_ && ::link(file.c_str(), aside.c_str()) == 0) break;
         if (!linksFailForTest_ && errno == EEXIST) continue;

@@ -200,12 +200,20 @@ TEST_F(SettingsFileTest, ContentSetAsideStaysInPlaceUntilTheSaveReplacesIt) {
         SCOPED_TRACE(links ? "a hard link" : "a copy");
         fs::remove_all(fs::path(path()).parent_path());
         test::writeText(path(), bad);
+        {
+            // A launch killed before its save.
+            eng::FileStore killed(path());
+            killed.linksFailForTest(!links);
+            EXPECT_EQ(killed.getInt("Get_Level"), 5);
+            EXPECT_EQ(test::readText(path()), bad);
+            EXPECT_EQ(test::readText(path() + ".unreadable-1"), bad);
+            EXPECT_EQ(statOf(path()).st_nlink, links ? 2u : 1u);
+        }
         eng::FileStore store(path());
         store.linksFailForTest(!links);
         EXPECT_EQ(store.getInt("Get_Level"), 5);
-        EXPECT_EQ(test::readText(path()), bad);
-        EXPECT_EQ(test::readText(path() + ".unreadable-1"), bad);
-        EXPECT_EQ(statOf(path()).st_nlink, links ? 2u : 1u);
+        // A link is found kept already; a copy cannot tell, and is made again.
+        EXPECT_EQ(fs::exists(path() + ".unreadable-2"), !links);
 
         ASSERT_TRUE(store.flush());
         eng::FileStore again(path());
