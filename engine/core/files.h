@@ -1,8 +1,9 @@
-// Small files read whole: the settings file, a script, a particle description.
+// Files the game reads: the settings file, a script, a particle description, a picture.
 //
 // A file is opened without blocking and checked before anything is read, so a fifo or a device
-// at the path is refused at once, never waited on nor read without end; a regular file is read
-// up to a cap, so a huge one costs no more than the cap.
+// at the path is refused at once, never waited on nor read without end; a regular file over its
+// reader's cap is refused from its size, and one read whole is read up to the cap, so a huge one
+// (or one that grows while it is read) costs no more than the cap.
 #pragma once
 
 #include <sys/types.h>
@@ -10,6 +11,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <utility>
 
 struct stat;
 
@@ -25,6 +27,47 @@ struct FileStamp {
     bool operator==(const FileStamp&) const = default;
 };
 FileStamp stampOf(const struct stat& st);
+
+// A file descriptor open for reading, closed when this goes.
+class FileDescriptor {
+  public:
+    FileDescriptor() = default;
+    explicit FileDescriptor(int fd) noexcept : fd_(fd) {}
+    ~FileDescriptor();
+    FileDescriptor(FileDescriptor&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+    FileDescriptor& operator=(FileDescriptor&& other) noexcept;
+    FileDescriptor(const FileDescriptor&) = delete;
+    FileDescriptor& operator=(const FileDescriptor&) = delete;
+
+    bool isOpen() const { return fd_ >= 0; }
+    int get() const { return fd_; }
+    // Reads until `size` bytes are in `into` or the file ends: the count read, or -1 with errno
+    // set.
+    std::ptrdiff_t read(void* into, std::size_t size) const;
+
+  private:
+    int fd_ = -1;
+};
+
+struct OpenedFile {
+    enum class Status {
+        Open,        // `file` is open at its start
+        CannotOpen,  // `error` says why (ENOENT or ENOTDIR: nothing at the path)
+        Folder,
+        NotRegular,  // a fifo, a device, a socket
+        TooLarge,    // its size is more than the cap
+        CannotRead,  // `error` says why (it could not be examined)
+    };
+    Status status = Status::CannotOpen;
+    int error = 0;  // the errno, for CannotOpen and CannotRead
+    FileDescriptor file;
+    std::uintmax_t size = 0;  // from Folder on
+    // The file that was opened (from Folder on), to tell later whether a path still names it.
+    FileStamp stamp;
+};
+
+// Opens the file at `path` for reading if it is a regular file of at most `cap` bytes.
+OpenedFile openRegularFile(const std::string& path, std::uintmax_t cap);
 
 struct WholeFile {
     enum class Status {

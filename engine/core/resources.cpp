@@ -2,8 +2,8 @@
 
 #include <array>
 #include <filesystem>
-#include <fstream>
 
+#include "engine/core/files.h"
 #include "engine/core/log.h"
 
 namespace eng {
@@ -31,19 +31,30 @@ PngHeader parsePngHeader(const unsigned char* h, std::size_t size) {
 }
 
 PngHeader readPngHeader(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return {};
-    std::array<unsigned char, 24> h{};
-    in.read(reinterpret_cast<char*>(h.data()), h.size());
-    PngHeader header = parsePngHeader(h.data(), static_cast<std::size_t>(in.gcount()));
-    if (header.status != PngHeader::Status::Ok) return header;
-    std::error_code ec;
-    const std::uintmax_t bytes = std::filesystem::file_size(path, ec);
-    if (!ec && bytes > kMaxPictureFileBytes) {
-        header.status = PngHeader::Status::FileTooLarge;
-        header.fileBytes = bytes;
+    PngHeader header;
+    const OpenedFile opened = openRegularFile(path, kMaxPictureFileBytes);
+    switch (opened.status) {
+        case OpenedFile::Status::Open:
+            break;
+        case OpenedFile::Status::CannotOpen:
+            return header;
+        case OpenedFile::Status::Folder:
+            header.status = PngHeader::Status::Folder;
+            return header;
+        case OpenedFile::Status::NotRegular:
+            header.status = PngHeader::Status::NotRegular;
+            return header;
+        case OpenedFile::Status::TooLarge:
+            header.status = PngHeader::Status::FileTooLarge;
+            header.fileBytes = opened.size;
+            return header;
+        case OpenedFile::Status::CannotRead:
+            header.status = PngHeader::Status::NotPng;
+            return header;
     }
-    return header;
+    std::array<unsigned char, 24> h{};
+    const std::ptrdiff_t got = opened.file.read(h.data(), h.size());
+    return parsePngHeader(h.data(), got > 0 ? static_cast<std::size_t>(got) : 0);
 }
 
 std::optional<Size> readPngSize(const std::string& path) {
@@ -116,6 +127,13 @@ const Resources::PictureInfo& Resources::picture(std::string_view name) {
                     "picture %s is too large a file (%ju bytes, at most %ju): drawn as a "
                     "%gx%g stand-in",
                     key.c_str(), h.fileBytes, kMaxPictureFileBytes, w, ht);
+                break;
+            case PngHeader::Status::Folder:
+                engineLog("picture %s is a folder: drawn as a %gx%g stand-in", key.c_str(), w, ht);
+                break;
+            case PngHeader::Status::NotRegular:
+                engineLog("picture %s is not a regular file: drawn as a %gx%g stand-in",
+                          key.c_str(), w, ht);
                 break;
         }
     }

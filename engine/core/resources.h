@@ -21,15 +21,17 @@ inline constexpr std::uint32_t kMaxPictureSide = 4096;
 // for any screen-sized art, and read in milliseconds.
 inline constexpr std::uintmax_t kMaxPictureFileBytes = 8 << 20;
 
-// What a PNG file's first 24 bytes (signature and IHDR) say about it, and for a file its size.
+// What a PNG file's first 24 bytes (signature and IHDR) say about it, and for a file what it is.
 struct PngHeader {
     enum class Status {
         Ok,
-        Missing,       // no such file, or it cannot be opened
-        NotPng,        // too short, no PNG signature, no IHDR first, or a side of 0
-        TooLarge,      // a side above kMaxPictureSide
-        FileTooLarge,  // a good header in a file of more than kMaxPictureFileBytes (from a file
-                       // only)
+        Missing,   // no such file, or it cannot be opened
+        NotPng,    // too short, no PNG signature, no IHDR first, or a side of 0
+        TooLarge,  // a side above kMaxPictureSide
+        // From a file only, whose header is then not read:
+        FileTooLarge,  // a file of more than kMaxPictureFileBytes
+        Folder,
+        NotRegular,  // a fifo, a device, a socket
     };
     Status status = Status::Missing;
     std::uint32_t width = 0;
@@ -37,6 +39,8 @@ struct PngHeader {
     std::uintmax_t fileBytes = 0;  // the file's size, for FileTooLarge
 };
 PngHeader parsePngHeader(const unsigned char* bytes, std::size_t size);
+// The header of the file at `path`, opened as every file the game reads (engine/core/files.h):
+// whatever is at the path, nothing waits and at most 24 bytes are read.
 PngHeader readPngHeader(const std::string& path);
 // Width and height of a PNG the game can load; nothing for any other header.
 std::optional<Size> readPngSize(const std::string& path);
@@ -60,7 +64,7 @@ class Resources {
     std::optional<std::string> existingPath(std::string_view name);
 
     // A picture's size; the stand-in size, with one engine line naming what is wrong, when it is
-    // missing, not a PNG, too large or too long a file.
+    // missing, not a PNG, too large, too long a file, a folder or not a regular file.
     // Sizes are read once per name and cached.
     Size pictureSize(std::string_view name);
     // Whether a picture exists and its header is one the game can load (no log line).

@@ -5,10 +5,10 @@
 
 #include <cerrno>
 #include <csetjmp>
-#include <cstdio>
 #include <cstring>
 #include <vector>
 
+#include "engine/core/files.h"
 #include "engine/core/resources.h"
 
 namespace eng {
@@ -200,10 +200,6 @@ DecodedPicture refused(std::string why) {
     return out;
 }
 
-struct FileCloser {
-    void operator()(std::FILE* file) const { std::fclose(file); }
-};
-
 }  // namespace
 
 bool isOpaque(SDL_Surface& surface) {
@@ -221,22 +217,37 @@ DecodedPicture decodePng(const unsigned char* bytes, std::size_t size) {
 }
 
 DecodedPicture loadPng(const std::string& path) {
-    std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
-    if (!file) return refused(std::strerror(errno));
+    const OpenedFile opened = openRegularFile(path, kMaxPictureFileBytes);
+    switch (opened.status) {
+        case OpenedFile::Status::Open:
+            break;
+        case OpenedFile::Status::CannotOpen:
+        case OpenedFile::Status::CannotRead:
+            return refused(std::strerror(opened.error));
+        case OpenedFile::Status::Folder:
+            return refused("a folder");
+        case OpenedFile::Status::NotRegular:
+            return refused("not a regular file");
+        case OpenedFile::Status::TooLarge:
+            return refused(overTheSizeCap());
+    }
     std::vector<unsigned char> piece(kReadPiece);
-    std::size_t got = std::fread(piece.data(), 1, piece.size(), file.get());
-    if (std::string problem = headerProblem(piece.data(), got); !problem.empty()) {
+    std::ptrdiff_t got = opened.file.read(piece.data(), piece.size());
+    if (got < 0) return refused(std::strerror(errno));
+    if (std::string problem = headerProblem(piece.data(), static_cast<std::size_t>(got));
+        !problem.empty()) {
         return refused(problem);
     }
     PngDecoder decoder;
     std::size_t total = 0;
     while (got > 0) {
-        total += got;
+        total += static_cast<std::size_t>(got);
+        // The file may have grown since it was opened.
         if (total > kMaxPictureFileBytes) return refused(overTheSizeCap());
-        if (!decoder.feed(piece.data(), got)) break;
-        got = std::fread(piece.data(), 1, piece.size(), file.get());
+        if (!decoder.feed(piece.data(), static_cast<std::size_t>(got))) break;
+        got = opened.file.read(piece.data(), piece.size());
     }
-    if (std::ferror(file.get())) return refused(std::strerror(errno));
+    if (got < 0) return refused(std::strerror(errno));
     return decoder.finish();
 }
 

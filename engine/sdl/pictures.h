@@ -33,7 +33,9 @@ struct DecodedPicture {
     std::string error;    // why it could not be decoded
 };
 
-// Decodes the PNG file `bytes` holds, or the one at `path` (read in pieces, never past the cap).
+// Decodes the PNG file `bytes` holds, or the one at `path`: opened as every file the game reads
+// (engine/core/files.h), so a fifo, a device or a folder is refused without waiting, and read
+// in pieces, never past the cap.
 DecodedPicture decodePng(const unsigned char* bytes, std::size_t size);
 DecodedPicture loadPng(const std::string& path);
 

@@ -1,8 +1,11 @@
 // The resource folder: names that would leave it are refused, names with spaces work, a missing
 // picture gives one engine line and a 64 x 64 stand-in, and PNG sizes come from the header of a
-// file within the size cap.
+// regular file within the size cap.
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -154,6 +157,8 @@ TEST_F(ResourceTest, PngHeaderSaysWhatIsWrongAndLimitsTheSize) {
         {"a file over the size cap",
          bytes + std::string(eng::kMaxPictureFileBytes + 1 - bytes.size(), 0),
          Status::FileTooLarge},
+        {"a text file over the size cap", std::string(eng::kMaxPictureFileBytes + 1, 'x'),
+         Status::FileTooLarge},
         {"cut in the header", bytes.substr(0, 23), Status::NotPng},
         {"empty", "", Status::NotPng},
     };
@@ -164,7 +169,17 @@ TEST_F(ResourceTest, PngHeaderSaysWhatIsWrongAndLimitsTheSize) {
         EXPECT_EQ(eng::readPngSize(path).has_value(), c.status == Status::Ok) << c.label;
     }
     EXPECT_EQ(eng::readPngHeader(assets().file("absent.png")).status, Status::Missing);
-    EXPECT_EQ(eng::readPngHeader(assets().path().string()).status, Status::NotPng) << "a folder";
+    // Told from what is at the path, nothing waited on: a fifo without a writer would block.
+    const std::string fifo = assets().file("fifo.png");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    EXPECT_EQ(eng::readPngHeader(fifo).status, Status::NotRegular) << "a fifo";
+    const std::string device = assets().file("device.png");
+    std::filesystem::create_symlink("/dev/zero", device);
+    EXPECT_EQ(eng::readPngHeader(device).status, Status::NotRegular) << "a device";
+    EXPECT_EQ(eng::readPngHeader(assets().path().string()).status, Status::Folder) << "a folder";
+    for (const std::string& path : {fifo, device, assets().path().string()}) {
+        EXPECT_EQ(eng::readPngSize(path), std::nullopt) << path;
+    }
 }
 
 }  // namespace

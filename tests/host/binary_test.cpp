@@ -1,6 +1,6 @@
 // The game's binary run as a player runs it, in a child process: what it prints and its exit
-// status when it cannot start, the script files it refuses, a save beyond the file size limit,
-// and its help and version.
+// status when it cannot start, the script files it refuses, a fifo named as a picture, a save
+// beyond the file size limit, and its help and version.
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -250,6 +250,40 @@ TEST(Binary, AScriptAsLargeAsTheCapPlays) {
         runChild({"--headless", "--assets", MISTLETOE_ASSET_DIR, "--script", path}, 60);
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_NE(r.out.find("scene-run LoadingScreen"), std::string::npos);
+}
+
+// A fifo named as a picture (a reader opening it would wait for a writer for ever) is reported in
+// one line and drawn as the stand-in; the title is built and dumped as from the real folder.
+TEST(Binary, AFifoNamedAsAPictureIsReportedAndTheTitleGoesOn) {
+    test::TempDir dir;
+    const std::filesystem::path assets = dir.path() / "assets";
+    std::filesystem::copy(MISTLETOE_ASSET_DIR, assets, std::filesystem::copy_options::recursive);
+    const std::filesystem::path cloud = assets / "Main_cloud.png";
+    ASSERT_TRUE(std::filesystem::remove(cloud));
+    ASSERT_EQ(::mkfifo(cloud.c_str(), 0600), 0);
+    const std::string script = dir.file("title.txt");
+    std::ofstream(script) << "at 12\ndump\nend\n";  // the title is built at 10.1
+
+    const GameRun real =
+        runChild({"--headless", "--assets", MISTLETOE_ASSET_DIR, "--script", script}, 30);
+    ASSERT_EQ(real.status, 0) << real.err;
+    ASSERT_NE(real.out.find("\nnode upperCloud picture=Main_cloud.png "), std::string::npos);
+    const GameRun r = runChild({"--headless", "--assets", assets.string(), "--script", script}, 30);
+    EXPECT_EQ(r.status, 0) << r.err << "signal " << r.killedBy;
+    std::istringstream lines(r.out);
+    std::vector<std::string> about;
+    std::string others;
+    for (std::string l; std::getline(lines, l);) {
+        if (l.find("Main_cloud.png") != std::string::npos && l.find("node ") != 0) {
+            about.push_back(l);
+        } else {
+            others += l + "\n";
+        }
+    }
+    EXPECT_EQ(about, (std::vector<std::string>{
+                         "10.110 engine picture Main_cloud.png is not a regular file: drawn as a "
+                         "64x64 stand-in"}));
+    EXPECT_EQ(others, real.out);
 }
 
 // Under `ulimit -f` a save that would grow a file past the limit fails like any other write,

@@ -1,5 +1,7 @@
 // The SDL renderer draws every node kind where and how the scene says, checked on pixels of an
 // offscreen canvas.
+#include <sys/stat.h>
+
 #include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
@@ -374,6 +376,8 @@ struct BadPicture {
     std::string (*make)(const std::string& good);
     const char* report;  // in the one engine line about it
     eng::Size size;      // the sprite's size: the stand-in's unless the header is usable
+    // Makes what is at the path in place of a file of `make`'s bytes.
+    void (*place)(const std::string& path) = nullptr;
 };
 
 std::string withSides(const std::string& good, std::uint32_t w, std::uint32_t h) {
@@ -494,6 +498,22 @@ const BadPicture kBadPictures[] = {
      [](const std::string&) { return std::string("<svg>not a PNG, though named one</svg>"); },
      "is not a readable PNG: drawn as a 64x64 stand-in",
      {64, 64}},
+    // Never opened to wait on nor read: a fifo without a writer would hang the game.
+    {"AFifo",
+     nullptr,
+     "is not a regular file: drawn as a 64x64 stand-in",
+     {64, 64},
+     [](const std::string& path) { ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0); }},
+    {"ADeviceThroughASymlink",
+     nullptr,
+     "is not a regular file: drawn as a 64x64 stand-in",
+     {64, 64},
+     [](const std::string& path) { std::filesystem::create_symlink("/dev/zero", path); }},
+    {"AFolder",
+     nullptr,
+     "is a folder: drawn as a 64x64 stand-in",
+     {64, 64},
+     [](const std::string& path) { std::filesystem::create_directory(path); }},
 };
 
 void PrintTo(const BadPicture& c, std::ostream* out) {
@@ -508,7 +528,11 @@ TEST_P(BadPictureFile, IsReportedByNameAndDrawnAsAStandInOfASafeSize) {
         const auto v = static_cast<std::uint8_t>((x * 131 + y * 71 + x * y) % 251);
         return Color{v, static_cast<std::uint8_t>(255 - v), 90, 255};
     });
-    writeBytes(dir_.file("bad.png"), GetParam().make(readBytes(dir_.file("good.png"))));
+    if (GetParam().place) {
+        GetParam().place(dir_.file("bad.png"));
+    } else {
+        writeBytes(dir_.file("bad.png"), GetParam().make(readBytes(dir_.file("good.png"))));
+    }
 
     auto* sprite = put(*layer_, eng::Sprite::create("bad.png"), {384, 512});
     EXPECT_EQ(sprite->contentSize(), GetParam().size);
@@ -526,6 +550,16 @@ TEST_P(BadPictureFile, IsReportedByNameAndDrawnAsAStandInOfASafeSize) {
     EXPECT_TRUE(near(at({384 - halfW - 2, 512}), kWhite));
     EXPECT_TRUE(near(at({384 + halfW + 2, 512}), kWhite));
     EXPECT_TRUE(near(at({384, 512 + halfH + 2}), kWhite));
+
+    // Decoded by path, as the window's icon is, it is refused too; what is not a file, in the
+    // line's words.
+    const eng::DecodedPicture decoded = eng::loadPng(dir_.file("bad.png"));
+    EXPECT_EQ(decoded.surface, nullptr);
+    EXPECT_FALSE(decoded.error.empty());
+    if (GetParam().place) {
+        EXPECT_EQ(std::string(GetParam().report).find("is " + decoded.error + ": "), 0u)
+            << decoded.error;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, BadPictureFile, ::testing::ValuesIn(kBadPictures),
