@@ -3,8 +3,8 @@
 
 The sizes come from the built PNG files (--assets DIR) or from the picture list
 (--list FILE). The levels and the map's buttons come from the game itself: --layout
-PROGRAM runs tests/assets/level_layout (built with the game), which prints every level of
-the level list as its table places it and the map's level buttons. Design units, origin
+PROGRAM runs level_layout (built from tests/assets/level_layout.cpp with the tests, as
+build/test/level_layout), which prints every level of the level list as its table places it and the map's level buttons. Design units, origin
 lower left, y up; rotations in degrees, positive = clockwise. Without --layout only the
 rules that need no level are checked.
 
@@ -341,7 +341,7 @@ def main():
     source.add_argument("--assets", help="the built resource folder")
     source.add_argument("--list", help="the picture list")
     parser.add_argument("--layout", metavar="PROGRAM",
-                        help="tests/assets/level_layout: the levels and the map's buttons")
+                        help="level_layout (build/test/level_layout): the levels and the map's buttons")
     parser.add_argument("--report", action="store_true", help="print every catch depth")
     args = parser.parse_args()
 
