@@ -4,9 +4,10 @@
 The sizes come from the built PNG files (--assets DIR) or from the picture list
 (--list FILE). The levels and the map's buttons come from the game itself: --layout
 PROGRAM runs level_layout (built from tests/assets/level_layout.cpp with the tests, as
-build/test/level_layout), which prints every level of the level list as its table places it and the map's level buttons. Design units, origin
-lower left, y up; rotations in degrees, positive = clockwise. Without --layout only the
-rules that need no level are checked.
+build/test/level_layout), which prints every level of the level list as its table
+places it and the map's level buttons. Design units, origin lower left, y up; rotations
+in degrees, positive = clockwise. Without --layout only the rules that need no level are
+checked.
 
 Rules:
   - all pictures of one sprite have one size;
