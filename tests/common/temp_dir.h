@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace test {
 
@@ -20,5 +21,8 @@ class TempDir {
   private:
     std::filesystem::path path_;
 };
+
+// The names of the entries of `folder`, sorted.
+std::vector<std::string> namesIn(const std::filesystem::path& folder);
 
 }  // namespace test

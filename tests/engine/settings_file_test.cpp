@@ -26,11 +26,7 @@ class SettingsFileTest : public test::EngineTest {
     std::string path() const { return dir.file("data/mistletoe/settings.xml"); }
     std::string lock() const { return path() + ".lock"; }
     std::vector<std::string> filesInDir() const {
-        std::vector<std::string> out;
-        for (const auto& e : fs::directory_iterator(fs::path(path()).parent_path()))
-            out.push_back(e.path().filename().string());
-        std::sort(out.begin(), out.end());
-        return out;
+        return test::namesIn(fs::path(path()).parent_path());
     }
     // A file of the game's own with `level` levels completed.
     void writeProgress(int level) {

@@ -28,11 +28,7 @@ class SettingsTest : public test::EngineTest {
   protected:
     std::string path() const { return dir.file("data/mistletoe/settings.xml"); }
     std::vector<std::string> filesInDir() const {
-        std::vector<std::string> out;
-        for (const auto& e : fs::directory_iterator(fs::path(path()).parent_path()))
-            out.push_back(e.path().filename().string());
-        std::sort(out.begin(), out.end());
-        return out;
+        return test::namesIn(fs::path(path()).parent_path());
     }
 
     test::TempDir dir;

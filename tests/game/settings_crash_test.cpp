@@ -206,11 +206,7 @@ class SettingsCrashTest : public ::testing::Test {
     }
 
     std::vector<std::string> filesBesideSettings() const {
-        std::vector<std::string> names;
-        for (const auto& e : fs::directory_iterator(fs::path(settings()).parent_path()))
-            names.push_back(e.path().filename().string());
-        std::sort(names.begin(), names.end());
-        return names;
+        return test::namesIn(fs::path(settings()).parent_path());
     }
 
     // The mark of the version in the file; fails the test when there is none (missing, torn, mixed
