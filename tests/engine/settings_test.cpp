@@ -387,11 +387,7 @@ TEST_P(SymlinkedSettings, AreUpdatedThroughTheLink) {
     EXPECT_EQ(fs::read_symlink(path()), link);
     EXPECT_EQ(filesInDir(), std::vector<std::string>{"settings.xml"});
     EXPECT_EQ(eng::FileStore(target).getInt("Get_Level"), 6);
-    std::vector<std::string> beside;
-    for (const auto& e : fs::directory_iterator(dir.file("real")))
-        beside.push_back(e.path().filename().string());
-    std::sort(beside.begin(), beside.end());
-    EXPECT_EQ(beside, c.besideTarget);
+    EXPECT_EQ(test::namesIn(dir.file("real")), c.besideTarget);
 }
 
 INSTANTIATE_TEST_SUITE_P(
