@@ -13,6 +13,7 @@
 #include "engine/core/widgets.h"
 #include "engine/sdl/fonts.h"
 #include "engine/sdl/pictures.h"
+#include "engine/sdl/triangle_pieces.h"
 
 namespace eng {
 
@@ -224,12 +225,26 @@ void SdlRenderer::submit(SDL_Texture* texture, bool turned) {
     const auto& vertices = vertices_;
     const auto& indices = indices_;
     const int count = static_cast<int>(vertices.size());
+    int tw = 0, th = 0;
     if (texture) {
         // Vertex colours carry opacity and tint here; a copy may have left the texture modulated
         // or unblended.
         SDL_SetTextureColorMod(texture, 255, 255, 255);
         SDL_SetTextureAlphaMod(texture, 255);
         SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+        SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
+    }
+    // One count of cuts for the whole draw, so triangles sharing a side cut it alike.
+    int cuts = 1;
+    for (std::size_t i = 0; i + 2 < indices.size(); i += 3) {
+        const TriangleCorners triangle = {vertices[static_cast<std::size_t>(indices[i])],
+                                          vertices[static_cast<std::size_t>(indices[i + 1])],
+                                          vertices[static_cast<std::size_t>(indices[i + 2])]};
+        if (!fitsBlitter(triangle, tw, th)) cuts = std::max(cuts, blitterCuts(triangle, tw, th));
+    }
+    if (cuts > 1) {
+        submitPieces(texture, cuts);
+        return;
     }
     if (!turned) {
         SDL_RenderGeometry(target_, texture, vertices.data(), count, indices.data(),
@@ -249,6 +264,40 @@ void SdlRenderer::submit(SDL_Texture* texture, bool turned) {
     }
     SDL_RenderGeometry(target_, texture, vertices.data(), count, apart.data(),
                        static_cast<int>(apart.size()));
+}
+
+void SdlRenderer::submitPieces(SDL_Texture* texture, int cuts) {
+    if (pieceIndices_.empty()) {
+        pieces_.reserve(3 * kBatchPieces);
+        // Each piece after a zero-area one (see submit): none is drawn as a copy.
+        for (int p = 0; p < kBatchPieces; ++p) {
+            if (p > 0) pieceIndices_.insert(pieceIndices_.end(), 3, 3 * p);
+            pieceIndices_.insert(pieceIndices_.end(), {3 * p, 3 * p + 1, 3 * p + 2});
+        }
+    }
+    const SDL_Rect area{area_[0], area_[1], area_[2], area_[3]};
+    pieces_.clear();
+    for (std::size_t i = 0; i + 2 < indices_.size(); i += 3) {
+        const TriangleCorners triangle = {vertices_[static_cast<std::size_t>(indices_[i])],
+                                          vertices_[static_cast<std::size_t>(indices_[i + 1])],
+                                          vertices_[static_cast<std::size_t>(indices_[i + 2])]};
+        for (int k = 0; k < cuts * cuts; ++k) {
+            TriangleCorners piece;
+            trianglePiece(triangle, cuts, k, piece);
+            if (outsideArea(piece, area)) continue;
+            pieces_.insert(pieces_.end(), std::begin(piece), std::end(piece));
+            if (pieces_.size() == 3 * std::size_t{kBatchPieces}) flushPieces(texture);
+        }
+    }
+    flushPieces(texture);
+}
+
+void SdlRenderer::flushPieces(SDL_Texture* texture) {
+    const int count = static_cast<int>(pieces_.size());
+    if (count == 0) return;
+    SDL_RenderGeometry(target_, texture, pieces_.data(), count, pieceIndices_.data(),
+                       count + (count / 3 - 1) * 3);
+    pieces_.clear();
 }
 
 void SdlRenderer::drawPicture(const std::string& name, const Affine& world, Size contentSize,

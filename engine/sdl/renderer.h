@@ -98,8 +98,13 @@ class SdlRenderer final : public Renderer {
     // drawRegion for a world that keeps the axes: one exact copy, flipped as the scale says.
     void copyRegion(SDL_Texture* texture, bool opaque, const Affine& world, Size contentSize,
                     Rect region, std::uint8_t opacity);
-    // Draws vertices_ and indices_ as triangles, blended.
+    // Draws vertices_ and indices_ as triangles, blended, each cut into pieces SDL's software
+    // blitter can draw (triangle_pieces.h) when one is too large for it.
     void submit(SDL_Texture* texture, bool turned);
+    // Draws every triangle of indices_ cut into `cuts` parts a side, in batches of kBatchPieces;
+    // pieces outside the letterbox are left out.
+    void submitPieces(SDL_Texture* texture, int cuts);
+    void flushPieces(SDL_Texture* texture);
 
     SDL_Renderer* target_ = nullptr;
     Resources& resources_;
@@ -111,6 +116,11 @@ class SdlRenderer final : public Renderer {
     std::vector<SDL_Vertex> vertices_;
     std::vector<int> indices_;
     std::vector<int> apart_;
+    // Pieces of cut triangles, three corners each, and the indices that draw a full batch of
+    // them apart: made at the first cut and kept.
+    static constexpr int kBatchPieces = 1024;
+    std::vector<SDL_Vertex> pieces_;
+    std::vector<int> pieceIndices_;
     std::string textKey_;
     std::uint64_t frame_ = 0;
     std::uint64_t loads_ = 0;

@@ -1,6 +1,7 @@
 // The game's binary run as a player runs it, in a child process: what it prints and its exit
 // status when it cannot start, the script files it refuses, a fifo named as a picture, a save
-// beyond the file size limit, and its help and version.
+// beyond the file size limit, a modder's picture too large for SDL's software triangles in one
+// piece, and its help and version.
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -10,6 +11,7 @@
 #include <unistd.h>
 
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include <chrono>
 #include <filesystem>
@@ -327,6 +329,60 @@ TEST(Binary, ATraceThatCannotBeWrittenFailsTheRun) {
     EXPECT_EQ(WEXITSTATUS(raw), 1);
     EXPECT_EQ(lastLine(slurp(err)),
               "mistletoe: the trace could not be written whole to its output");
+}
+
+// An 8-bit RGBA PNG of `side` x `side` pixels, its colour rising across and down.
+void writeLargePng(const std::string& path, int side) {
+    std::vector<Bytef> pixels;
+    for (int y = 0; y < side; ++y) {
+        pixels.push_back(0);  // each line unfiltered
+        for (int x = 0; x < side; ++x) {
+            pixels.insert(pixels.end(), {static_cast<Bytef>(x * 255 / side),
+                                         static_cast<Bytef>(y * 255 / side), 128, 255});
+        }
+    }
+    std::vector<Bytef> packed(compressBound(static_cast<uLong>(pixels.size())));
+    uLongf size = static_cast<uLongf>(packed.size());
+    ASSERT_EQ(compress(packed.data(), &size, pixels.data(), static_cast<uLong>(pixels.size())),
+              Z_OK);
+    std::ofstream out(path, std::ios::binary);
+    auto bigEndian = [&](std::uint32_t v) {
+        for (int shift = 24; shift >= 0; shift -= 8)
+            out.put(static_cast<char>(v >> shift));
+    };
+    auto chunk = [&](const char* type, const Bytef* data, std::uint32_t length) {
+        bigEndian(length);
+        out.write(type, 4);
+        out.write(reinterpret_cast<const char*>(data), length);
+        uLong crc = crc32(crc32(0, nullptr, 0), reinterpret_cast<const Bytef*>(type), 4);
+        if (length > 0) crc = crc32(crc, data, length);  // no data would start the sum again
+        bigEndian(static_cast<std::uint32_t>(crc));
+    };
+    out.write("\x89PNG\r\n\x1a\n", 8);
+    const auto s = static_cast<Bytef>(side >> 8), t = static_cast<Bytef>(side & 0xff);
+    const Bytef header[13] = {0, 0, s, t, 0, 0, s, t, 8, 6, 0, 0, 0};
+    chunk("IHDR", header, 13);
+    chunk("IDAT", packed.data(), static_cast<std::uint32_t>(size));
+    chunk("IEND", nullptr, 0);
+}
+
+// A watch fill of 1025 x 1025 pixels in a copy of the resource folder: a quarter of its sweep
+// once wrapped SDL's software triangle blitter, and the screenshot in level 1 crashed the run.
+TEST(Binary, ALargeWatchPictureIsDrawnInALevelScreenshot) {
+    test::TempDir dir;
+    const std::string assets = dir.file("assets");
+    std::filesystem::copy(MISTLETOE_ASSET_DIR, assets, std::filesystem::copy_options::recursive);
+    writeLargePng(assets + "/Level_watch_progrssfill.png", 1025);
+    const std::string shot = dir.file("level1.png"), script = dir.file("level1.txt");
+    std::ofstream(script) << "at 12.5\ntap 319 463\nat 14.0\ntap 169 60\nat 17.0\nscreenshot "
+                          << shot << "\nend\n";
+    const GameRun r = runChild({"--headless", "--assets", assets, "--script", script}, 60);
+    EXPECT_EQ(r.status, 0) << r.err << "signal " << r.killedBy;
+    EXPECT_NE(r.out.find("scene-fade Level_1"), std::string::npos);
+    // Drawn as itself, not as the stand-in of a picture it could not read.
+    EXPECT_EQ(r.out.find("picture Level_watch_progrssfill.png"), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("could not be saved"), std::string::npos);
+    EXPECT_TRUE(std::filesystem::exists(shot));
 }
 
 TEST(Binary, WithoutHomeTheWindowGameAsksForASettingsFile) {

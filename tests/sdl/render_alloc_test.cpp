@@ -1,6 +1,6 @@
 // A rendered frame allocates nothing once the pictures and labels it draws are loaded: the
-// renderer reuses its buffers, its label textures and its draw-order lists. Its own binary, since
-// counting replaces the global operator new.
+// renderer reuses its buffers (those of triangles cut into pieces too), its label textures and
+// its draw-order lists. Its own binary, since counting replaces the global operator new.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -16,6 +16,18 @@
 
 namespace {
 
+// A backdrop turned, its corner in the lower left of the screen: its two triangles are too
+// large for SDL's software blitter in one piece and are cut every frame, most pieces left out.
+std::unique_ptr<eng::Scene> turnedBackdrop() {
+    auto scene = std::make_unique<eng::Scene>();
+    eng::Layer* layer = scene->addChild(std::make_unique<eng::Layer>());
+    auto turned = eng::Sprite::create("Level_1_BG.png");
+    turned->setPosition(-150, -250);
+    turned->setRotation(30);
+    layer->addChild(std::move(turned));
+    return scene;
+}
+
 struct Scene {
     const char* name;
     std::unique_ptr<eng::Scene> (*create)();
@@ -25,6 +37,7 @@ struct Scene {
 const Scene kScenes[] = {
     {"TitleIdle", &Home_Screen::createScene, false},
     {"LevelTwoKissWithHearts", &Level_2::createScene, true},
+    {"TurnedBackdropCutIntoPieces", &turnedBackdrop, false},
 };
 
 void PrintTo(const Scene& s, std::ostream* out) {

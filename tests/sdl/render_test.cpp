@@ -359,6 +359,125 @@ TEST_F(Render, PicturesNoLiveSceneUsesAreReleased) {
     EXPECT_TRUE(renderer_->isCached("white.png"));
 }
 
+// --- pictures as large as a picture may be, drawn as triangles ---
+
+// SDL's software blitter multiplies a texel coordinate by a triangle's area in 32 bits: a quarter
+// of a 1025-texel sweep wrapped it and read outside the texture (or drew the wrong texels). The
+// pieces the renderer cuts such triangles into show the picture's own texels.
+struct LargeCase {
+    const char* name;
+    int side;  // texels
+    enum Kind { Sprite, Radial, Bar } kind;
+    float rotation, scaleX;
+    int canvasWidth, canvasHeight;
+};
+
+const LargeCase kLargeCases[] = {
+    {"RadialOf1025", 1025, LargeCase::Radial, 0, 1, 768, 1024},
+    {"RadialOf2048", 2048, LargeCase::Radial, 0, 1, 768, 1024},
+    {"RadialOf4096", 4096, LargeCase::Radial, 0, 1, 768, 1024},
+    {"TurnedOf1025", 1025, LargeCase::Sprite, 30, 1, 768, 1024},
+    {"TurnedOf2048", 2048, LargeCase::Sprite, 30, 1, 768, 1024},
+    {"TurnedOf4096", 4096, LargeCase::Sprite, 30, 1, 768, 1024},
+    {"TurnedAndMirroredOf1025", 1025, LargeCase::Sprite, 30, -1, 768, 1024},
+    {"TurnedAndMirroredOf4096", 4096, LargeCase::Sprite, 30, -1, 768, 1024},
+    {"TurnedBarOf1025", 1025, LargeCase::Bar, 30, 1, 768, 1024},
+    {"TurnedBarOf2048", 2048, LargeCase::Bar, 30, 1, 768, 1024},
+    {"TurnedBarOf4096", 4096, LargeCase::Bar, 30, 1, 768, 1024},
+    {"RadialOf1025InADoubleWindow", 1025, LargeCase::Radial, 0, 1, 1536, 2048},
+    {"TurnedOf4096InADoubleWindow", 4096, LargeCase::Sprite, 30, 1, 1536, 2048},
+};
+
+void PrintTo(const LargeCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+// Every channel changes smoothly across the picture, so a texel from elsewhere shows.
+Color largePaint(int side, int x, int y) {
+    const auto level = [side](int v) { return static_cast<std::uint8_t>(v * 255 / side); };
+    return {level(x), level(y), static_cast<std::uint8_t>(255 - level((x + y) / 2)), 255};
+}
+
+class DrawsALargePicture : public Render, public ::testing::WithParamInterface<LargeCase> {};
+
+TEST_P(DrawsALargePicture, WithItsOwnTexels) {
+    const LargeCase& c = GetParam();
+    sdltest::writePng(dir_.file("large.png"), c.side, c.side,
+                      [&](int x, int y) { return largePaint(c.side, x, y); });
+    const float side = static_cast<float>(c.side);
+    // Texels of room each way for where SDL snaps corners and edges: nearer than that to an
+    // edge, a point is not checked.
+    static constexpr float kRoom = 3;
+    enum class Seen { Picture, Backdrop, Unsure };
+    // What the content point shows, within the picture.
+    std::function<Seen(Vec2)> seen;
+    eng::Node* node = nullptr;
+    if (c.kind == LargeCase::Sprite) {
+        // Its lower left corner on the screen, where the corners of both its triangles meet.
+        node =
+            put(*layer_, eng::Sprite::create("large.png"), {c.scaleX > 0 ? 150.0f : 618.0f, 100});
+        node->setAnchor({0, 0});
+        seen = [](Vec2) { return Seen::Picture; };
+    } else if (c.kind == LargeCase::Radial) {
+        auto* dial =
+            put(*layer_, eng::ProgressIndicator::create("large.png", eng::ProgressType::Radial),
+                {384, 512});
+        dial->setPercentage(62.5f);  // to 225 degrees clockwise from 12 o'clock
+        node = dial;
+        seen = [side](Vec2 p) {
+            const float dx = p.x - side / 2, dy = p.y - side / 2;
+            const float reach = std::hypot(dx, dy);
+            const float degrees = std::atan2(dx, dy) * 180 / std::numbers::pi_v<float>;
+            const float angle = degrees < 0 ? degrees + 360 : degrees;
+            const float room = kRoom / std::max(reach, kRoom) * 180 / std::numbers::pi_v<float>;
+            if (angle < room || angle > 360 - room || std::fabs(angle - 225) < room) {
+                return Seen::Unsure;
+            }
+            return angle < 225 ? Seen::Picture : Seen::Backdrop;
+        };
+    } else {
+        auto* b = put(*layer_, eng::ProgressIndicator::create("large.png", eng::ProgressType::Bar),
+                      {384, 512});
+        b->setMidpoint({0, 0});
+        b->setBarChangeRate({1, 0});
+        b->setPercentage(50);  // the left half
+        node = b;
+        seen = [side](Vec2 p) {
+            if (std::fabs(p.x - side / 2) < kRoom) return Seen::Unsure;
+            return p.x < side / 2 ? Seen::Picture : Seen::Backdrop;
+        };
+    }
+    node->setRotation(c.rotation);
+    node->setScaleX(c.scaleX);
+    draw(c.canvasWidth, c.canvasHeight);
+
+    // A grid over the design area, each point's texel found through the node's transform.
+    const eng::Affine toContent = node->nodeToWorld().inverse();
+    int pictureSeen = 0;
+    for (float y = 8; y < 1024; y += 24) {
+        for (float x = 8; x < 768; x += 24) {
+            const Vec2 p = toContent.apply({x, y});
+            Seen s = seen(p);
+            if (p.x < -kRoom || p.y < -kRoom || p.x > side + kRoom || p.y > side + kRoom) {
+                s = Seen::Backdrop;
+            } else if (p.x < kRoom || p.y < kRoom || p.x > side - kRoom || p.y > side - kRoom) {
+                s = Seen::Unsure;
+            }
+            if (s == Seen::Unsure) continue;
+            const Color want = s == Seen::Picture ? largePaint(c.side, static_cast<int>(p.x),
+                                                               static_cast<int>(side - p.y))
+                                                  : kWhite;
+            pictureSeen += s == Seen::Picture;
+            EXPECT_TRUE(near(at({x, y}), want))
+                << "at " << x << "," << y << " (texel " << p.x << "," << side - p.y << ")";
+        }
+    }
+    EXPECT_GT(pictureSeen, 300);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, DrawsALargePicture, ::testing::ValuesIn(kLargeCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // --- pictures that cannot be drawn as they are ---
 
 std::string readBytes(const std::string& path) {
