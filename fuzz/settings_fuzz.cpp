@@ -3,12 +3,12 @@
 // same values and the same unknown elements, less what the save had to leave out, which a save
 // writes as they stand in the text it read (never more of them), so that saving again writes the
 // same bytes.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <string_view>
-#include <utility>
 #include <vector>
 
 #include "engine/core/settings_store.h"
@@ -31,22 +31,27 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const eng::SavedSettings saved = eng::boundedSettings(values, unknown, {});
     if (!saved.fits) std::abort();
-    for (const std::string& key : saved.leftOutKeys)
-        values.erase(key);
-    std::vector<bool> leftOut(unknown.size());
-    for (const std::size_t element : saved.leftOutElements)
-        leftOut.at(element) = true;
-    std::vector<std::string> savedUnknown;
-    for (std::size_t i = 0; i < unknown.size(); ++i) {
-        if (!leftOut[i]) savedUnknown.push_back(unknown[i]);
+    // What the save keeps is what was read, less what it says it left out, in the same order.
+    for (const auto& [key, value] : saved.values) {
+        const auto it = values.find(key);
+        if (it == values.end() || it->second != value) std::abort();
     }
-    unknown = std::move(savedUnknown);
+    auto next = unknown.begin();
+    for (const std::string& element : saved.unknown) {
+        next = std::find(next, unknown.end(), element);
+        if (next == unknown.end()) std::abort();
+        ++next;
+    }
+    if (saved.values.size() + saved.unknown.size() + saved.leftOut !=
+        values.size() + unknown.size()) {
+        std::abort();
+    }
     const std::string& written = saved.text;
-    if (written != eng::formatSettings(values, unknown)) std::abort();
+    if (written != eng::formatSettings(saved.values, saved.unknown)) std::abort();
     eng::SettingsMap again;
     std::vector<std::string> unknownAgain;
     if (eng::parseSettings(written, again, unknownAgain) != eng::SettingsRead::Whole ||
-        again != values || unknownAgain != unknown ||
+        again != saved.values || unknownAgain != saved.unknown ||
         eng::formatSettings(again, unknownAgain) != written) {
         std::abort();
     }

@@ -522,15 +522,13 @@ SavedSettings boundedSettings(const SettingsMap& values, const std::vector<std::
                               const KeySet& kept) {
     SavedSettings out;
     out.text = formatSettings(values, unknown);
+    out.values = values;
+    out.unknown = unknown;
     std::size_t bytes = out.text.size();
     std::size_t entries = values.size() + unknown.size();
     const auto over = [&] {
         return bytes > kMaxSettingsBytes || entries > std::size_t{kMaxSettingsEntries};
     };
-    SettingsMap keptValues;
-    std::vector<std::string> keptUnknown;
-    const SettingsMap* savedValues = &values;
-    const std::vector<std::string>* savedUnknown = &unknown;
     if (over()) {
         // Left out, the largest first (the fewest things lost), the later of equals first:
         // unknown elements and the entries nobody asked for.
@@ -550,32 +548,29 @@ SavedSettings boundedSettings(const SettingsMap& values, const std::vector<std::
         std::stable_sort(candidates.begin(), candidates.end(),
                          [](const Candidate& x, const Candidate& y) { return x.bytes > y.bytes; });
         std::vector<bool> dropped(unknown.size(), false);
-        keptValues = values;
         for (const Candidate& c : candidates) {
             if (!over()) break;
             bytes -= c.bytes;
             --entries;
+            ++out.leftOut;
             if (c.key) {
-                keptValues.erase(*c.key);
-                out.leftOutKeys.push_back(*c.key);
+                out.values.erase(*c.key);
             } else {
                 dropped[c.element] = true;
-                out.leftOutElements.push_back(c.element);
             }
         }
+        out.unknown.clear();
         for (std::size_t i = 0; i < unknown.size(); ++i) {
-            if (!dropped[i]) keptUnknown.push_back(unknown[i]);
+            if (!dropped[i]) out.unknown.push_back(unknown[i]);
         }
-        out.text = formatSettings(keptValues, keptUnknown);
-        savedValues = &keptValues;
-        savedUnknown = &keptUnknown;
+        out.text = formatSettings(out.values, out.unknown);
     }
     // What is written must read back whole as what was meant (a key no attribute can carry,
     // say, would not).
     SettingsMap read;
     std::vector<std::string> readUnknown;
-    if (parseSettings(out.text, read, readUnknown) != SettingsRead::Whole || read != *savedValues ||
-        readUnknown != *savedUnknown) {
+    if (parseSettings(out.text, read, readUnknown) != SettingsRead::Whole || read != out.values ||
+        readUnknown != out.unknown) {
         out.text.clear();
         out.fits = false;
     }
@@ -674,7 +669,7 @@ bool FileStore::keepAside(const std::string& file, std::string_view stem, std::s
 bool FileStore::readFile(const std::string& file) {
     const std::string shown = shortenedPath(path_);
     // A pipe at the path cannot hang the game: nothing is read from one.
-    const WholeFile content = readWholeFile(file, kMaxSettingsBytes);
+    WholeFile content = readWholeFile(file, kMaxSettingsBytes);
     switch (content.status) {
         case WholeFile::Status::CannotOpen:
             if (content.error == ENOENT || content.error == ENOTDIR) return true;  // a first run
@@ -715,7 +710,7 @@ bool FileStore::readFile(const std::string& file) {
     if (read == SettingsRead::Whole) {
         values_ = std::move(loaded);
         unknown_ = std::move(unknown);
-        leftText_ = content.text;
+        leftText_ = std::move(content.text);
         return true;
     }
     // What reads is used; a copy of the file is kept for inspection, and the file stays in its
@@ -804,8 +799,7 @@ bool FileStore::flush() {
     }
     if (exists && saved.text == leftText_) return true;  // nothing to write
 
-    const std::size_t leftOut = saved.leftOutKeys.size() + saved.leftOutElements.size();
-    if (leftOut > 0) {
+    if (saved.leftOut > 0) {
         std::string aside;
         if (exists && !keptAside_ && !keepAside(file, ".too-large-", aside)) {
             engineLog("settings file %s not saved: no copy of it could be kept: %s", shown.c_str(),
@@ -815,7 +809,7 @@ bool FileStore::flush() {
         engineLog(
             "settings file %s: %zu of its entries are left out of the save, to keep it "
             "within what the game reads%s%s",
-            shown.c_str(), leftOut, aside.empty() ? "" : "; the whole file is kept as ",
+            shown.c_str(), saved.leftOut, aside.empty() ? "" : "; the whole file is kept as ",
             shortenedPath(aside).c_str());
         keptAside_ = keptAside_ || !aside.empty();
     }
@@ -854,11 +848,8 @@ bool FileStore::flush() {
     left_ = stampOf(written);
     leftText_ = std::move(saved.text);
     // What was left out is in the copy kept aside, not in this store.
-    for (const std::string& key : saved.leftOutKeys)
-        values_.erase(key);
-    std::sort(saved.leftOutElements.rbegin(), saved.leftOutElements.rend());
-    for (const std::size_t element : saved.leftOutElements)
-        unknown_.erase(unknown_.begin() + static_cast<std::ptrdiff_t>(element));
+    values_ = std::move(saved.values);
+    unknown_ = std::move(saved.unknown);
     return true;
 }
 

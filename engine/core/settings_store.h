@@ -61,9 +61,11 @@ using KeySet = std::set<std::string, std::less<>>;
 // it back whole.
 struct SavedSettings {
     std::string text;
-    std::vector<std::string> leftOutKeys;      // entries left out
-    std::vector<std::size_t> leftOutElements;  // unknown elements left out, by their index
-    bool fits = true;  // false: no text is read back whole as the entries in `kept` (empty)
+    // What the text holds: the entries and the unknown elements kept, in their order.
+    SettingsMap values;
+    std::vector<std::string> unknown;
+    std::size_t leftOut = 0;  // entries and unknown elements left out
+    bool fits = true;         // false: no text is read back whole as the entries in `kept` (empty)
 };
 // A text beyond the bounds leaves out unknown elements and entries not in `kept`, the largest
 // first (the later of equals first), until it is within them. The text is checked to read back

@@ -318,8 +318,9 @@ TEST(SettingsText, ASaveLeavesOutTheUnknownThenTheEntriesNobodyAskedFor) {
     eng::SavedSettings saved = eng::boundedSettings(values, {"<x/>"}, {});
     EXPECT_TRUE(saved.fits);
     EXPECT_EQ(saved.text, eng::formatSettings(values, {"<x/>"}));
-    EXPECT_TRUE(saved.leftOutKeys.empty());
-    EXPECT_TRUE(saved.leftOutElements.empty());
+    EXPECT_EQ(saved.leftOut, 0u);
+    EXPECT_EQ(saved.values, values);
+    EXPECT_EQ(saved.unknown, std::vector<std::string>{"<x/>"});
 
     // Over them: what is not kept, the largest first, until it fits.
     const std::string big(eng::kMaxSettingsBytes / 3, 'z');
@@ -327,8 +328,9 @@ TEST(SettingsText, ASaveLeavesOutTheUnknownThenTheEntriesNobodyAskedFor) {
     const std::vector<std::string> elements = {"<x>" + big + "</x>", "<y/>", "<w>" + big + "z</w>"};
     saved = eng::boundedSettings(large, elements, {"b" + big});
     EXPECT_TRUE(saved.fits);
-    EXPECT_EQ(saved.leftOutElements, std::vector<std::size_t>{2});
-    EXPECT_EQ(saved.leftOutKeys, std::vector<std::string>{"a" + big});
+    EXPECT_EQ(saved.leftOut, 2u);
+    EXPECT_EQ(saved.values, (eng::SettingsMap{{"b" + big, 2}, {"c", 3}}));
+    EXPECT_EQ(saved.unknown, (std::vector<std::string>{elements[0], elements[1]}));
     EXPECT_EQ(saved.text,
               eng::formatSettings({{"b" + big, 2}, {"c", 3}}, {elements[0], elements[1]}));
     // Too many entries, however small: the later of equals first.
@@ -336,7 +338,9 @@ TEST(SettingsText, ASaveLeavesOutTheUnknownThenTheEntriesNobodyAskedFor) {
     for (int i = 0; i < eng::kMaxSettingsEntries + 2; ++i)
         many.emplace("k" + std::to_string(10000 + i), 1);
     saved = eng::boundedSettings(many, none, {"k10000"});
-    EXPECT_EQ(saved.leftOutKeys, (std::vector<std::string>{"k14097", "k14096"}));
+    EXPECT_EQ(saved.leftOut, 2u);
+    EXPECT_FALSE(saved.values.contains("k14097") || saved.values.contains("k14096"));
+    EXPECT_EQ(saved.values.size(), many.size() - 2);
 
     // What must be kept does not fit, or cannot be written at all: nothing.
     const std::string half(eng::kMaxSettingsBytes / 2, 'z');
