@@ -15,12 +15,11 @@
 #include "engine/core/engine.h"
 #include "engine/core/node.h"
 #include "engine/core/renderer.h"
+#include "tests/common/png_file.h"
 #include "tests/common/temp_dir.h"
 
 namespace test {
 
-// Writes a valid RGBA PNG of the given size (uncompressed image data), creating folders.
-void writePng(const std::string& path, std::uint32_t width, std::uint32_t height);
 void writeText(const std::string& path, std::string_view text);
 std::string readText(const std::string& path);
 

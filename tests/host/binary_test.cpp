@@ -11,7 +11,6 @@
 #include <unistd.h>
 
 #include <gtest/gtest.h>
-#include <zlib.h>
 
 #include <chrono>
 #include <filesystem>
@@ -22,6 +21,7 @@
 #include <vector>
 
 #include "engine/headless/runner.h"
+#include "tests/common/png_file.h"
 #include "tests/common/temp_dir.h"
 
 namespace {
@@ -331,48 +331,13 @@ TEST(Binary, ATraceThatCannotBeWrittenFailsTheRun) {
               "mistletoe: the trace could not be written whole to its output");
 }
 
-// An 8-bit RGBA PNG of `side` x `side` pixels, its colour rising across and down.
-void writeLargePng(const std::string& path, int side) {
-    std::vector<Bytef> pixels;
-    for (int y = 0; y < side; ++y) {
-        pixels.push_back(0);  // each line unfiltered
-        for (int x = 0; x < side; ++x) {
-            pixels.insert(pixels.end(), {static_cast<Bytef>(x * 255 / side),
-                                         static_cast<Bytef>(y * 255 / side), 128, 255});
-        }
-    }
-    std::vector<Bytef> packed(compressBound(static_cast<uLong>(pixels.size())));
-    uLongf size = static_cast<uLongf>(packed.size());
-    ASSERT_EQ(compress(packed.data(), &size, pixels.data(), static_cast<uLong>(pixels.size())),
-              Z_OK);
-    std::ofstream out(path, std::ios::binary);
-    auto bigEndian = [&](std::uint32_t v) {
-        for (int shift = 24; shift >= 0; shift -= 8)
-            out.put(static_cast<char>(v >> shift));
-    };
-    auto chunk = [&](const char* type, const Bytef* data, std::uint32_t length) {
-        bigEndian(length);
-        out.write(type, 4);
-        out.write(reinterpret_cast<const char*>(data), length);
-        uLong crc = crc32(crc32(0, nullptr, 0), reinterpret_cast<const Bytef*>(type), 4);
-        if (length > 0) crc = crc32(crc, data, length);  // no data would start the sum again
-        bigEndian(static_cast<std::uint32_t>(crc));
-    };
-    out.write("\x89PNG\r\n\x1a\n", 8);
-    const auto s = static_cast<Bytef>(side >> 8), t = static_cast<Bytef>(side & 0xff);
-    const Bytef header[13] = {0, 0, s, t, 0, 0, s, t, 8, 6, 0, 0, 0};
-    chunk("IHDR", header, 13);
-    chunk("IDAT", packed.data(), static_cast<std::uint32_t>(size));
-    chunk("IEND", nullptr, 0);
-}
-
 // A watch fill of 1025 x 1025 pixels in a copy of the resource folder: a quarter of its sweep
 // once wrapped SDL's software triangle blitter, and the screenshot in level 1 crashed the run.
 TEST(Binary, ALargeWatchPictureIsDrawnInALevelScreenshot) {
     test::TempDir dir;
     const std::string assets = dir.file("assets");
     std::filesystem::copy(MISTLETOE_ASSET_DIR, assets, std::filesystem::copy_options::recursive);
-    writeLargePng(assets + "/Level_watch_progrssfill.png", 1025);
+    test::writePng(assets + "/Level_watch_progrssfill.png", 1025, 1025);
     const std::string shot = dir.file("level1.png"), script = dir.file("level1.txt");
     std::ofstream(script) << "at 12.5\ntap 319 463\nat 14.0\ntap 169 60\nat 17.0\nscreenshot "
                           << shot << "\nend\n";
